@@ -1,0 +1,49 @@
+# Helpers that every folder's CMakeLists uses, so targets are declared the same way everywhere.
+include(GoogleTest)
+
+set(PELL_WARNINGS -Wall -Wextra)
+set(PELL_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets")
+set(PELL_GENERATED_ASSET_DIR "${PROJECT_BINARY_DIR}/generated_assets")
+
+# pell_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# A static library whose public headers are found from the repository root ("engine/core/World.h").
+function(pell_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_options(${name} PRIVATE ${PELL_WARNINGS})
+endfunction()
+
+# pell_test(<name> SOURCES <files...> DEPS <targets...>)
+# A GoogleTest executable; each test case becomes one ctest test.
+function(pell_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_testing GTest::gmock GTest::gtest)
+  target_compile_options(${name} PRIVATE ${PELL_WARNINGS})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+endfunction()
+
+# pell_benchmark(<name> SOURCES <files...> DEPS <targets...>)
+function(pell_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_options(${name} PRIVATE ${PELL_WARNINGS})
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(pell_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,115 @@
+#pragma once
+// The base of everything that sits on a scene object and is called by the engine.
+//
+// The engine calls a component at these moments, in this order over its life:
+//   OnCreate        once, when its object is first active in a world (at once when it is added to an
+//                   active object, when a loaded scene or template copy is activated, or when a
+//                   parent activates it); the fields set in authored files are in place by then
+//   OnEnable        after OnCreate, and again each time it becomes enabled and active
+//   OnFirstFrame    once, at the start of the first frame that begins while it is enabled
+//   each frame, in the frame order of World::Frame:
+//     OnPhysicsStep        once per fixed physics step (0 or more per frame)
+//     OnTrigger*/OnContact* after the physics step that produced them
+//     OnFrame              once per frame
+//     OnAfterFrame         after every OnFrame, routine and animation of the frame
+//   OnApplicationPause(bool) / OnApplicationQuit    when the application is paused, resumed or quits
+//   OnDisable       when it is disabled or its object is deactivated, and before OnDestroy
+//   OnDestroy       at the end of the frame in which it or its object was destroyed
+// Inactive objects and disabled components receive no per-frame, physics or contact calls.
+// A component created during a frame gets its first per-frame call in the next frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;   // engine/physics
+struct Contact;   // engine/physics
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& GetObject() const { return *m_object; }
+    Transform& GetTransform() const;
+    World* GetWorld() const;
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in a world.
+    bool IsActiveAndEnabled() const;
+    // The registered type name ("Cannon"), or "Component" for unregistered types.
+    const std::string& GetTypeName() const;
+
+    // Routines run by this component end when it is destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T = Component>
+    Ref<T> GetRef() { return RefCast<T>(MakeRef(this)); }
+
+    // Engine-called moments (see the order above). They are public so that the engine can tell at
+    // registration which ones a type overrides; game code does not call them.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnContactEnter(const Contact& /*contact*/) {}
+    virtual void OnContactExit(const Contact& /*contact*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroy() {}
+
+    enum Hook : std::uint32_t {
+        HOOK_FRAME = 1u << 0,
+        HOOK_AFTER_FRAME = 1u << 1,
+        HOOK_PHYSICS_STEP = 1u << 2,
+        HOOK_FIRST_FRAME = 1u << 3,
+        HOOK_ALL = 0xffffffffu,
+    };
+    // Which per-frame moments T overrides; the world schedules only those.
+    template <class T>
+    static constexpr std::uint32_t HooksOf() {
+        std::uint32_t h = 0;
+        if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) h |= HOOK_FRAME;
+        if (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) h |= HOOK_AFTER_FRAME;
+        if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) h |= HOOK_PHYSICS_STEP;
+        if (!std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>) h |= HOOK_FIRST_FRAME;
+        return h;
+    }
+    std::uint32_t GetHooks() const { return m_hooks; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend struct ObjectAccess;
+
+    SceneObject* m_object = nullptr;
+    std::uint32_t m_hooks = HOOK_ALL;  // components added without their static type get every call
+    bool m_enabled = true;
+    bool m_created = false;          // OnCreate has run
+    bool m_live = false;             // OnEnable ran without a matching OnDisable
+    bool m_firstFrameDone = false;
+    bool m_removed = false;          // destroyed at once, or flushed at the end of the frame
+    bool m_destroyQueued = false;
+    std::uint64_t m_enabledFrame = 0;  // frame in which it last became live
+};
+
+}  // namespace engine

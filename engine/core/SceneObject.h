@@ -1,0 +1,224 @@
+#pragma once
+// Scene objects, their transforms and components.
+//
+// Sections: Transform · SceneObject
+//
+// Ownership: a scene object owns its components and its children (through shared_ptr); root
+// objects are owned by their scene, template objects by their template. Everyone else holds a
+// Ref, which reads as none once the object has been destroyed. A scene object that belongs to no
+// world (a template's) is never activated and its components receive no calls.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class World;
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World-space values are computed from the parent chain on each read.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& GetObject() const { return m_owner; }
+
+    const Vec3& GetLocalPosition() const { return m_localPosition; }
+    const Quat& GetLocalRotation() const { return m_localRotation; }
+    const Vec3& GetLocalScale() const { return m_localScale; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    Vec3 GetLocalEulerAngles() const { return EulerDegreesFromQuat(m_localRotation); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
+
+    Vec3 GetPosition() const;
+    Quat GetRotation() const;
+    Vec3 GetLossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 GetEulerAngles() const { return EulerDegreesFromQuat(GetRotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
+
+    Vec3 Right() const { return GetRotation() * VEC3_RIGHT; }
+    Vec3 Up() const { return GetRotation() * VEC3_UP; }
+    Vec3 Forward() const { return GetRotation() * VEC3_FORWARD; }
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return GetRotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(GetRotation()) * world; }
+
+    void Translate(const Vec3& worldDelta) { SetPosition(GetPosition() + worldDelta); }
+    // Rotates about the object's own axes by Euler degrees.
+    void Rotate(const Vec3& degrees) { SetLocalRotation(m_localRotation * QuatFromEulerDegrees(degrees)); }
+    // Turns the forward axis towards a world point.
+    void LookAt(const Vec3& target, const Vec3& up = VEC3_UP);
+
+    // Hierarchy. SetParent keeps the world placement when keepWorld is true, the local one otherwise.
+    Transform* GetParent() const;
+    void SetParent(Transform* parent, bool keepWorld = true);
+    int GetChildCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    // Finds a descendant by a path of names such as "Barrel/Mouth"; nullptr when there is none.
+    Transform* Find(std::string_view path) const;
+    Transform& GetRoot();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Counts every change of the local values (also through the world setters); lets systems
+    // that mirror transforms, such as physics, notice moves made by code or animation.
+    std::uint64_t GetChangeCount() const { return m_changeCount; }
+
+private:
+    SceneObject& m_owner;
+    Vec3 m_localPosition{0.f};
+    Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 m_localScale{1.f};
+    std::uint64_t m_changeCount = 0;
+};
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    // Use World::CreateObject (or Template::CreateDetached) rather than this constructor.
+    explicit SceneObject(std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& GetTag() const { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return m_tag == tag; }
+    int GetLayer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+
+    bool IsActiveSelf() const { return m_activeSelf; }
+    bool IsActiveInHierarchy() const { return m_activeInHierarchy; }
+    // Activating runs the creation and enable calls of every component that becomes active;
+    // deactivating runs the disable calls and ends the routines of the components below.
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return m_transform; }
+    const Transform& GetTransform() const { return m_transform; }
+    World* GetWorld() const { return m_world; }
+    SceneObject* GetParent() const { return m_parent; }
+    const std::vector<std::shared_ptr<SceneObject>>& GetChildren() const { return m_children; }
+    // "Root/Child/Grandchild"
+    std::string GetPath() const;
+    // True from Destroy until the end of the frame, when the object goes away.
+    bool IsBeingDestroyed() const { return m_beingDestroyed; }
+    int GetSceneId() const { return m_sceneId; }
+
+    // Adds a component. On an active object in a world it is created and enabled at once.
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(std::shared_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::shared_ptr<Component>>& GetAllComponents() const { return m_components; }
+
+    Ref<SceneObject> GetRef() { return MakeRef(this); }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    friend struct ObjectAccess;
+
+    void CollectHierarchy(std::vector<SceneObject*>& out, bool includeInactive);
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;  // true only for objects attached to a world
+    bool m_beingDestroyed = false;
+    int m_sceneId = -1;
+    World* m_world = nullptr;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> m_children;
+    std::vector<std::shared_ptr<Component>> m_components;
+    Transform m_transform{*this};
+};
+
+template <class T>
+T* SceneObject::AddComponent() {
+    auto component = std::make_shared<T>();
+    component->m_hooks = Component::HooksOf<T>();
+    T* raw = component.get();
+    AddComponent(std::static_pointer_cast<Component>(std::move(component)));
+    return raw;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (auto& c : m_components)
+        if (!c->m_removed)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : m_components)
+        if (!c->m_removed)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (includeInactive || m_activeInHierarchy || !m_world)
+        if (T* t = GetComponent<T>()) return t;
+    for (auto& child : m_children)
+        if (includeInactive || child->m_activeSelf)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    std::vector<SceneObject*> all;
+    const_cast<SceneObject*>(this)->CollectHierarchy(all, includeInactive);
+    for (SceneObject* o : all)
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,474 @@
+#pragma once
+// The registry of component and data-asset types: each type's name, its fields (named as in the
+// code, "m_cannonForce", which are the keys in authored files) and its public operations (called
+// by name from action lists and animation events).
+//
+// A type describes itself with a static Describe function:
+//
+//   class Cannon : public engine::Component {
+//   public:
+//       static void Describe(engine::TypeBuilder<Cannon>& t) {
+//           t.Field("m_cannonForce", &Cannon::m_cannonForce).Operation("OnCannonFired", &Cannon::OnCannonFired);
+//       }
+//   };
+//   engine::TypeRegistry::Get().Register<Cannon>("Cannon");
+//
+// Plain data structs used as field values (rows of a table, list entries) describe themselves the
+// same way with a FieldBuilder, and need no registration.
+// A field's type needs a FieldTraits specialization: numbers, bool, strings, enums, vectors,
+// quaternions, colours, Refs to objects and components, shared_ptrs to assets, std::vector of
+// any of these, and described structs are built in; other folders add their own.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+class DataAsset;
+}
+
+namespace engine {
+
+class AssetDatabase;
+using Json = nlohmann::json;
+
+// What a field reader needs while an asset loads.
+struct LoadContext {
+    AssetDatabase* assets = nullptr;
+    std::string file;  // shown in errors: "assets/Levels/Level03.json"
+    // Finds an object of the asset being loaded by its path from the file's top level.
+    std::function<SceneObject*(std::string_view path)> findObject;
+};
+
+// Maps originals to copies while a hierarchy is copied.
+struct CopyContext {
+    std::unordered_map<const void*, void*> map;
+    template <class T>
+    T* Remap(T* original) const {
+        auto it = map.find(original);
+        return it == map.end() ? original : static_cast<T*>(it->second);
+    }
+};
+
+// Reads a field from JSON (returning an error text, empty on success) and copies it.
+template <class T, class Enable = void>
+struct FieldTraits;
+
+struct TypeInfo;
+
+// A field's read and copy take the address of the object as the type that declared the field
+// (TypeInfo::ObjectOf gives it for components and assets).
+struct FieldInfo {
+    std::string name;
+    const TypeInfo* owner = nullptr;  // the registered type that declared it; none for plain structs
+    std::function<std::string(const Json&, void* object, LoadContext&)> read;
+    std::function<void(const void* source, void* target, CopyContext&)> copy;
+};
+
+template <class T>
+class FieldBuilder {
+public:
+    explicit FieldBuilder(std::vector<FieldInfo>& fields) : m_fields(fields) {}
+    template <class M>
+    FieldBuilder& Field(std::string name, M T::*member) {
+        m_fields.push_back(FieldInfo{
+            std::move(name), nullptr,
+            [member](const Json& j, void* o, LoadContext& ctx) {
+                return FieldTraits<M>::Read(j, static_cast<T*>(o)->*member, ctx);
+            },
+            [member](const void* s, void* d, CopyContext& ctx) {
+                FieldTraits<M>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
+            }});
+        return *this;
+    }
+
+protected:
+    std::vector<FieldInfo>& m_fields;
+};
+
+// The argument an action list passes to an operation.
+struct ActionArgument {
+    enum class Kind { NONE, INT, FLOAT, BOOL, STRING, OBJECT } kind = Kind::NONE;
+    int intValue = 0;
+    float floatValue = 0.f;
+    bool boolValue = false;
+    std::string stringValue;
+    Ref<SceneObject> objectValue;
+};
+
+struct OperationInfo {
+    std::string name;
+    ActionArgument::Kind argument = ActionArgument::Kind::NONE;
+    std::function<void(Component&, const ActionArgument&)> call;
+};
+
+class DataAsset;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::function<std::shared_ptr<Component>()> createComponent;   // for component types
+    std::function<std::shared_ptr<DataAsset>()> createAsset;       // for data-asset types
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    void* (*fromComponent)(Component*) = nullptr;
+    void* (*fromAsset)(DataAsset*) = nullptr;
+
+    // The object's address as this type, for the reads and copies of this type's fields.
+    void* ObjectOf(Component* c) const { return fromComponent(c); }
+    void* ObjectOf(DataAsset* a) const { return fromAsset(a); }
+    // Own fields first, then the base's.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+    bool IsA(const TypeInfo& other) const;
+    void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+};
+
+template <class T>
+class TypeBuilder : public FieldBuilder<T> {
+public:
+    TypeBuilder(TypeInfo& info) : FieldBuilder<T>(info.fields), m_info(info) {}
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member) {
+        FieldBuilder<T>::Field(std::move(name), member);
+        return *this;
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)()) {
+        return Add(std::move(name), ActionArgument::Kind::NONE,
+                   [fn](Component& c, const ActionArgument&) { (static_cast<T&>(c).*fn)(); });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)(int)) {
+        return Add(std::move(name), ActionArgument::Kind::INT,
+                   [fn](Component& c, const ActionArgument& a) { (static_cast<T&>(c).*fn)(a.intValue); });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)(float)) {
+        return Add(std::move(name), ActionArgument::Kind::FLOAT,
+                   [fn](Component& c, const ActionArgument& a) { (static_cast<T&>(c).*fn)(a.floatValue); });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)(bool)) {
+        return Add(std::move(name), ActionArgument::Kind::BOOL,
+                   [fn](Component& c, const ActionArgument& a) { (static_cast<T&>(c).*fn)(a.boolValue); });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)(const std::string&)) {
+        return Add(std::move(name), ActionArgument::Kind::STRING,
+                   [fn](Component& c, const ActionArgument& a) { (static_cast<T&>(c).*fn)(a.stringValue); });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*fn)(SceneObject*)) {
+        return Add(std::move(name), ActionArgument::Kind::OBJECT,
+                   [fn](Component& c, const ActionArgument& a) { (static_cast<T&>(c).*fn)(a.objectValue.Get()); });
+    }
+
+private:
+    TypeBuilder& Add(std::string name, ActionArgument::Kind kind,
+                     std::function<void(Component&, const ActionArgument&)> call) {
+        m_info.operations.push_back({std::move(name), kind, std::move(call)});
+        return *this;
+    }
+    TypeInfo& m_info;
+};
+
+template <class T>
+concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+template <class T>
+concept DescribableStruct = requires(FieldBuilder<T>& b) { T::Describe(b); } && !std::is_base_of_v<Component, T>;
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    // Registers a component type (Base: a registered component type whose fields and operations
+    // it inherits). Registering a type again returns the existing entry.
+    template <class T, class Base = void>
+    TypeInfo& Register(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        if (TypeInfo* existing = FindMutable(typeid(T))) return *existing;
+        TypeInfo& info = Add(std::move(name), typeid(T), BaseOf<Base>());
+        info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (!std::is_abstract_v<T>) {
+            info.createComponent = [] {
+                auto c = std::make_shared<T>();
+                SetHooks(*c, Component::HooksOf<T>());
+                return std::static_pointer_cast<Component>(c);
+            };
+        }
+        if constexpr (Describable<T>) {
+            TypeBuilder<T> builder(info);
+            T::Describe(builder);
+        }
+        for (auto& f : info.fields) f.owner = &info;
+        return info;
+    }
+
+    // Registers a data-asset type (a class deriving from DataAsset).
+    template <class T, class Base = void>
+    TypeInfo& RegisterAsset(std::string name) {
+        if (TypeInfo* existing = FindMutable(typeid(T))) return *existing;
+        TypeInfo& info = Add(std::move(name), typeid(T), BaseOf<Base>());
+        info.fromAsset = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
+        if constexpr (!std::is_abstract_v<T>)
+            info.createAsset = [] { return std::static_pointer_cast<DataAsset>(std::make_shared<T>()); };
+        if constexpr (requires(FieldBuilder<T>& b) { T::Describe(b); }) {
+            FieldBuilder<T> builder(info.fields);
+            T::Describe(builder);
+        }
+        for (auto& f : info.fields) f.owner = &info;
+        return info;
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* FindByType(std::type_index type) const;
+    // Every registered type, in registration order.
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    template <class Base>
+    const TypeInfo* BaseOf() {
+        if constexpr (std::is_void_v<Base>)
+            return nullptr;
+        else
+            return FindByType(typeid(Base));
+    }
+    static void SetHooks(Component& c, std::uint32_t hooks);
+    TypeInfo& Add(std::string name, std::type_index type, const TypeInfo* base);
+    TypeInfo* FindMutable(std::type_index type);
+
+    std::vector<std::unique_ptr<TypeInfo>> m_types;
+    std::unordered_map<std::string, TypeInfo*> m_byName;
+    std::unordered_map<std::type_index, TypeInfo*> m_byType;
+};
+
+// Copies a hierarchy with all registered component values; references inside it are remapped.
+// The copy is detached (belongs to no world) until attached with World::AttachAndActivate.
+std::shared_ptr<SceneObject> CopyHierarchy(const SceneObject& source);
+
+// Calls an operation by name on the components of an object (only those of componentType when
+// it is not empty). "SetActive" with a bool argument is understood for every object.
+// Returns false, after logging an error naming the object and operation, when nothing had it.
+bool InvokeOperation(SceneObject& target, std::string_view componentType, std::string_view operation,
+                     const ActionArgument& argument);
+
+// ------------------------------------------------------------------------------------------
+// Built-in field traits
+// ------------------------------------------------------------------------------------------
+
+namespace detail {
+std::string JsonTypeName(const Json& j);
+std::string ReadVector(const Json& j, float* out, int n, const char* what);
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static std::string Read(const Json& j, bool& v, LoadContext&) {
+        if (!j.is_boolean()) return "expected true or false, found " + detail::JsonTypeName(j);
+        v = j.get<bool>();
+        return {};
+    }
+    static void Copy(const bool& s, bool& d, CopyContext&) { d = s; }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static std::string Read(const Json& j, T& v, LoadContext&) {
+        if (!j.is_number()) return "expected a number, found " + detail::JsonTypeName(j);
+        if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer()) return "expected a whole number";
+            if constexpr (std::is_unsigned_v<T>) {
+                if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0)
+                    return "expected a number of at least 0";
+            }
+            v = j.get<T>();
+        } else {
+            v = static_cast<T>(j.get<double>());
+        }
+        return {};
+    }
+    static void Copy(const T& s, T& d, CopyContext&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string Read(const Json& j, std::string& v, LoadContext&) {
+        if (j.is_null()) {
+            v.clear();
+            return {};
+        }
+        if (!j.is_string()) return "expected a string, found " + detail::JsonTypeName(j);
+        v = j.get<std::string>();
+        return {};
+    }
+    static void Copy(const std::string& s, std::string& d, CopyContext&) { d = s; }
+};
+
+// Names for enumeration values in authored files; specialize with ENGINE_ENUM_NAMES.
+template <class E>
+struct EnumNames {
+    static const std::vector<std::pair<std::string_view, E>>* Get() { return nullptr; }
+};
+#define ENGINE_ENUM_NAMES(E, ...)                                                        \
+    template <>                                                                          \
+    struct engine::EnumNames<E> {                                                        \
+        static const std::vector<std::pair<std::string_view, E>>* Get() {                \
+            static const std::vector<std::pair<std::string_view, E>> names{__VA_ARGS__}; \
+            return &names;                                                               \
+        }                                                                                \
+    }
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string Read(const Json& j, E& v, LoadContext&) {
+        if (j.is_number_integer()) {
+            v = static_cast<E>(j.get<std::int64_t>());
+            return {};
+        }
+        if (j.is_string()) {
+            if (auto* names = EnumNames<E>::Get())
+                for (auto& [name, value] : *names)
+                    if (name == j.get<std::string>()) {
+                        v = value;
+                        return {};
+                    }
+            return "unknown value \"" + j.get<std::string>() + "\"";
+        }
+        return "expected a name or a number, found " + detail::JsonTypeName(j);
+    }
+    static void Copy(const E& s, E& d, CopyContext&) { d = s; }
+};
+
+template <int N>
+struct VecFieldTraits {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static std::string Read(const Json& j, V& v, LoadContext&) { return detail::ReadVector(j, &v[0], N, "numbers"); }
+    static void Copy(const V& s, V& d, CopyContext&) { d = s; }
+};
+template <>
+struct FieldTraits<Vec2> : VecFieldTraits<2> {};
+template <>
+struct FieldTraits<Vec3> : VecFieldTraits<3> {};
+template <>
+struct FieldTraits<Vec4> : VecFieldTraits<4> {};
+
+// [x, y, z] are Euler angles in degrees; [x, y, z, w] is a quaternion.
+template <>
+struct FieldTraits<Quat> {
+    static std::string Read(const Json& j, Quat& v, LoadContext&);
+    static void Copy(const Quat& s, Quat& d, CopyContext&) { d = s; }
+};
+
+// [r, g, b], [r, g, b, a] with channels 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldTraits<Color> {
+    static std::string Read(const Json& j, Color& v, LoadContext&);
+    static void Copy(const Color& s, Color& d, CopyContext&) { d = s; }
+};
+
+namespace detail {
+std::string ReadObjectRef(const Json& j, LoadContext& ctx, SceneObject*& out);
+}
+
+// A reference to an object of the same file, by its path from the file's top level
+// ("Cannon/Barrel"); null for none.
+template <>
+struct FieldTraits<Ref<SceneObject>> {
+    static std::string Read(const Json& j, Ref<SceneObject>& v, LoadContext& ctx) {
+        SceneObject* o = nullptr;
+        std::string error = detail::ReadObjectRef(j, ctx, o);
+        if (error.empty()) v = o ? o->GetRef() : Ref<SceneObject>();
+        return error;
+    }
+    static void Copy(const Ref<SceneObject>& s, Ref<SceneObject>& d, CopyContext& ctx) {
+        SceneObject* o = s.Get();
+        o = o ? ctx.Remap(o) : nullptr;
+        d = o ? o->GetRef() : Ref<SceneObject>();
+    }
+};
+
+// A reference to a component: the path of its object; the first component of the field's type there.
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
+        SceneObject* o = nullptr;
+        std::string error = detail::ReadObjectRef(j, ctx, o);
+        if (!error.empty()) return error;
+        if (!o) {
+            v = Ref<T>();
+            return {};
+        }
+        T* c = o->GetComponent<T>();
+        if (!c) return "the object \"" + o->GetPath() + "\" has no component of the field's type";
+        v = MakeRef(c);
+        return {};
+    }
+    static void Copy(const Ref<T>& s, Ref<T>& d, CopyContext& ctx) {
+        T* c = s.Get();
+        if (!c) {
+            d = Ref<T>();
+            return;
+        }
+        Component* mapped = ctx.Remap(static_cast<Component*>(c));
+        d = MakeRef(static_cast<T*>(mapped));
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static std::string Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.clear();
+            return {};
+        }
+        if (!j.is_array()) return "expected a list, found " + detail::JsonTypeName(j);
+        std::vector<T> out(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::string error = FieldTraits<T>::Read(j[i], out[i], ctx);
+            if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+        }
+        v = std::move(out);
+        return {};
+    }
+    static void Copy(const std::vector<T>& s, std::vector<T>& d, CopyContext& ctx) {
+        d.clear();
+        d.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(s[i], d[i], ctx);
+    }
+};
+
+// Structs with a static Describe(FieldBuilder<T>&): a JSON object of their fields.
+namespace detail {
+std::string ReadDescribed(const Json& j, void* object, const std::vector<FieldInfo>& fields, LoadContext& ctx);
+template <class T>
+const std::vector<FieldInfo>& FieldsOf() {
+    static const std::vector<FieldInfo> fields = [] {
+        std::vector<FieldInfo> f;
+        FieldBuilder<T> b(f);
+        T::Describe(b);
+        return f;
+    }();
+    return fields;
+}
+}  // namespace detail
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<DescribableStruct<T>>> {
+    static std::string Read(const Json& j, T& v, LoadContext& ctx) {
+        return detail::ReadDescribed(j, &v, detail::FieldsOf<T>(), ctx);
+    }
+    static void Copy(const T& s, T& d, CopyContext& ctx) {
+        for (auto& f : detail::FieldsOf<T>()) f.copy(&s, &d, ctx);
+    }
+};
+
+}  // namespace engine

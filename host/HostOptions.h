@@ -1,0 +1,22 @@
+#pragma once
+// Options of the host program (not of the game): how it runs, where it keeps data, what it loads.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    std::optional<long> frames;  // stop after this many frames
+    std::string dataDir;         // empty: the per-user data folder
+    std::string scene;           // empty: the first scene of the game
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and fills error.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string& error);
+const char* HostUsage();
+
+}  // namespace host
