@@ -5,14 +5,23 @@ set(PELL_WARNINGS -Wall -Wextra)
 set(PELL_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets")
 set(PELL_GENERATED_ASSET_DIR "${PROJECT_BINARY_DIR}/generated_assets")
 
-# pell_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# pell_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#              [REGISTER <function> REGISTER_HEADER <header>])
 # A static library whose public headers are found from the repository root ("engine/core/World.h").
+# A library that has component or asset types names the function that registers them (a
+# void() function, with its namespace) and the header that declares it; the game's executable
+# links every such library and calls every such function at start-up, in folder order.
 function(pell_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "REGISTER;REGISTER_HEADER" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_options(${name} PRIVATE ${PELL_WARNINGS})
+  if(ARG_REGISTER)
+    set_property(GLOBAL APPEND PROPERTY PELL_REGISTERED_LIBRARIES ${name})
+    set_property(GLOBAL APPEND PROPERTY PELL_REGISTER_FUNCTIONS ${ARG_REGISTER})
+    set_property(GLOBAL APPEND PROPERTY PELL_REGISTER_HEADERS ${ARG_REGISTER_HEADER})
+  endif()
 endfunction()
 
 # pell_test(<name> SOURCES <files...> DEPS <targets...>)

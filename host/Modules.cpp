@@ -1,17 +1,8 @@
 #include "host/Modules.h"
 
-#include "core/CoreTypes.h"
-#include "game/GameTypes.h"
-#include "host/SmokeScene.h"
-
 namespace host {
 
-void RegisterAllTypes() {
-    RegisterSmokeTypes();
-    PellCore::RegisterCoreTypes();
-    RegisterGameTypes();
-}
-
+// Set once the game's start-up scene exists.
 const char* GameStartScene() { return ""; }
 
 }  // namespace host
