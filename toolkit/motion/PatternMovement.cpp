@@ -12,6 +12,8 @@ namespace PellGameplay {
 
 using engine::Vec3;
 
+int PatternMovement::s_callbackDepth = 0;
+
 void PatternMovement::Describe(engine::TypeBuilder<PatternMovement>& t) {
     t.Field("m_type", &PatternMovement::m_type)
         .Field("m_initial", &PatternMovement::m_initial)
@@ -67,6 +69,7 @@ void PatternMovement::Start(Callback callback, float timeOffset, float speedMult
     m_currentLoops = m_loops;
     m_timer = m_initialTime + timeOffset;
     m_speedMultiplier = speedMultiplier;
+    m_startedInFrame = s_callbackDepth > 0 ? engine::Time::FrameCount() : 0;
 }
 
 void PatternMovement::Play(Callback callback, float timeOffset, float speedMultiplier) {
@@ -78,7 +81,7 @@ void PatternMovement::PlayBackwards(Callback callback, float timeOffset, float s
 }
 
 void PatternMovement::OnFrame() {
-    if (!m_active) return;
+    if (!m_active || m_startedInFrame == engine::Time::FrameCount()) return;
     const float end = m_duration + m_initialTime;
     if (m_timer < end) {
         m_timer += engine::Time::DeltaTime() * m_speedMultiplier;
@@ -97,7 +100,11 @@ void PatternMovement::OnFrame() {
     }
     m_active = false;
     // The callback may start this movement again, which replaces m_callback: call a copy.
-    if (Callback callback = m_callback) callback(m_timer - end);
+    if (Callback callback = m_callback) {
+        ++s_callbackDepth;
+        callback(m_timer - end);
+        --s_callbackDepth;
+    }
 }
 
 void PatternMovement::Apply(float ratio) {

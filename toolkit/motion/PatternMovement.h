@@ -6,8 +6,9 @@
 // A pass runs m_duration seconds of game time (times m_speedMultiplier). With m_initialTime > 0
 // it starts at that phase, runs to the end of the value range, continues from its start and ends
 // near the same phase. When the last repeat ends the callback gets the leftover seconds, so a
-// chain of movements (Pattern) loses no time between steps.
+// chain of movements (Pattern) neither loses nor gains time between steps.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/animation/Curve.h"
@@ -101,6 +102,10 @@ private:
     Callback m_callback;
     float m_speedMultiplier = 0.f;
     engine::Ref<engine::SceneObject> m_MovementTransform;  // the moved object; none: this one
+    // A pass started by the end callback of another movement already holds that frame's leftover
+    // time: it first advances in the next frame, whatever the order of the two components.
+    std::uint64_t m_startedInFrame = 0;
+    static int s_callbackDepth;
 };
 
 }  // namespace PellGameplay
