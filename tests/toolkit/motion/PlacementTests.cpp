@@ -91,6 +91,22 @@ TEST_F(PlacementTest, DensitiesTable) {
     }
 }
 
+TEST_F(PlacementTest, CopiesTakeTheSplinesPositionsAsWorldPositions) {
+    spline->GetTransform().SetLocalPosition(Vec3(0, 10, 0));
+    for (bool worldSpace : {false, true}) {
+        SCOPED_TRACE(worldSpace);
+        spline->SetInWorldSpace(worldSpace);
+        SplinePlacer* placer = MakePlacer(2.f);
+        placer->GetTransform().SetLocalPosition(Vec3(0, 0, -5));  // the placer's own place plays no part
+        f.Step();
+        const auto& copies = placer->GetObject().GetChildren();
+        ASSERT_EQ(copies.size(), 2u);
+        Vec3 expected = worldSpace ? Vec3(2, 11.5f, 0) : Vec3(2, 1.5f, 0);  // t = 0.5
+        EXPECT_TRUE(Near(copies[1]->GetTransform().GetPosition(), expected, 1e-4f));
+        EXPECT_EQ(copies[1]->GetTransform().GetParent(), &placer->GetTransform());
+    }
+}
+
 TEST_F(PlacementTest, MissingReferencesAreLoggedWithThePlacer) {
     struct Row {
         bool spline, objectToSpawn;
