@@ -31,11 +31,11 @@ void Experience::Init(int level, int currentXP) {
     m_currentXP = currentXP;
     m_currentXPTarget = rows[m_level].nextLevelXP;
     m_lastXPTarget = m_level > 0 ? rows[m_level - 1].nextLevelXP : 0;
-    if (!m_initialized) WarnAboutTargets();
+    if (!m_initialized) ReportTargetsWithoutProgress();
     m_initialized = true;
 }
 
-void Experience::WarnAboutTargets() const {
+void Experience::ReportTargetsWithoutProgress() const {
     const auto& rows = m_xpData->levelData;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::int32_t previous = (m_accumulativeXP && i > 0) ? rows[i - 1].nextLevelXP : 0;

@@ -45,7 +45,7 @@ public:
 private:
     bool HasTable() const { return m_xpData && !m_xpData->levelData.empty(); }
     bool AtLastRow() const { return m_level >= m_maxLevel - 1; }
-    void WarnAboutTargets() const;
+    void ReportTargetsWithoutProgress() const;
 
     bool m_initialized = false;
     bool m_reportedMissingTable = false;
