@@ -71,8 +71,9 @@ TEST_F(ResourcesTest, PurchasesSpendOnlyWhatIsThere) {
 TEST_F(ResourcesTest, ListenersSeeTheValueAlreadyStored) {
     resources->RegisterResource("gems");
     std::string storedWhenAnnounced;
-    auto handler = ResourcesManager::StringLongDelegate::WithKey(
-        this, this, [&](const std::string&, std::int64_t) { storedWhenAnnounced = fixture.preferences->GetString("Resource_gems"); });
+    auto handler = ResourcesManager::StringLongDelegate::WithKey(this, this, [&](const std::string&, std::int64_t) {
+        storedWhenAnnounced = fixture.preferences->GetString("Resource_gems");
+    });
     ResourcesManager::ResourceValueChanged += handler;
     resources->OverrideValue("gems", 900);
     ResourcesManager::ResourceValueChanged -= handler;

@@ -25,7 +25,8 @@ TEST(RandomAINameManager, BuiltInListIsKeptAsWritten) {
     EXPECT_EQ(names[62], "张伟");
     EXPECT_EQ(names[85], "ひなた");
     EXPECT_EQ(names.back(), "Venus");
-    for (const char* twice : {"Jordan", "ひなた", "王秀兰"}) EXPECT_EQ(std::count(names.begin(), names.end(), twice), 2) << twice;
+    for (const char* twice : {"Jordan", "ひなた", "王秀兰"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), twice), 2) << twice;
     EXPECT_EQ(std::count(names.begin(), names.end(), "李军 "), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "李军"), 0);
 }
