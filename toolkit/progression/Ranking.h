@@ -1,8 +1,9 @@
 #pragma once
 // A ranking of named entries by points. Every live RankedPlayer is in one class-wide list, which
-// outlives any Ranking object and is emptied only by Clear(). After something marked a change,
-// the Ranking singleton re-sorts the list once, after all per-frame updates of the frame, and
-// then raises RankingChanged. Marks made by RankingChanged listeners wait for the next mark.
+// outlives any Ranking object; entries leave it when destroyed, and Clear() empties it. After
+// something marked a change, the Ranking singleton re-sorts the list once, after all per-frame
+// updates of the frame, and then raises RankingChanged. A mark made by a RankingChanged listener
+// is cleared with the one being handled, so it takes effect only with the next mark.
 //
 // Order: points, higher first; among equal points the local player, then the names in reverse
 // order of the user's locale's collation (the "C" locale where none is set). The sort is not
