@@ -25,13 +25,14 @@ std::shared_ptr<ExpData> ThreeLevels() {
 
 // An object with an Experience and its manager, set up as an authored scene would be.
 ExperienceManager* MakeManager(engine::World& world, bool accumulative, bool saveBetweenBoots,
-                               std::shared_ptr<ExpData> table = ThreeLevels()) {
+                               std::shared_ptr<ExpData> table = ThreeLevels(), bool managerFirst = false) {
     engine::SceneObject* object = world.CreateObject("Experience");
     object->SetActive(false);
+    if (managerFirst) object->AddComponent<ExperienceManager>()->m_saveBetweenBoots = saveBetweenBoots;
     auto* xp = object->AddComponent<Experience>();
     xp->m_xpData = std::move(table);
     xp->m_accumulativeXP = accumulative;
-    object->AddComponent<ExperienceManager>()->m_saveBetweenBoots = saveBetweenBoots;
+    if (!managerFirst) object->AddComponent<ExperienceManager>()->m_saveBetweenBoots = saveBetweenBoots;
     object->SetActive(true);
     return ExperienceManager::Instance();
 }
@@ -142,6 +143,16 @@ TEST(ExperienceSaving, LevelAndXPSurviveARestartOnlyWhenSaving) {
         EXPECT_EQ(store->GetInt(ExperienceManager::CURRENT_LEVEL, -1), 1);
         EXPECT_EQ(store->GetInt(ExperienceManager::CURRENT_XP, -1), 150);
     }
+}
+
+// The manager may be created before its Experience; the Experience then keeps the restored state.
+TEST(ExperienceSaving, RestoredStateSurvivesTheExperiencesOwnCreation) {
+    engine::testing::WorldFixture fixture;
+    fixture.preferences->SetInt(ExperienceManager::CURRENT_LEVEL, 1);
+    fixture.preferences->SetInt(ExperienceManager::CURRENT_XP, 200);
+    ExperienceManager* manager = MakeManager(fixture.world, true, true, ThreeLevels(), true);
+    EXPECT_EQ(manager->Level(), 1);
+    EXPECT_EQ(manager->CurrentXP(), 200);
 }
 
 TEST(ExperienceSaving, StoredLevelOutsideTheTableIsClampedWithAWarning) {
