@@ -64,6 +64,12 @@ void AppendUnitEscape(std::string& out, unsigned unit) {
 void EncodeString(std::string_view text, std::string& out) {
     out += '"';
     for (std::size_t at = 0; at < text.size();) {
+        std::size_t plain = at;
+        while (plain < text.size() && text[plain] >= 32 && text[plain] <= 126 && text[plain] != '"' && text[plain] != '\\')
+            ++plain;
+        out.append(text.data() + at, plain - at);
+        at = plain;
+        if (at == text.size()) break;
         char32_t cp = NextCodePoint(text, at);
         switch (cp) {
             case '"': out += "\\\""; break;
@@ -94,8 +100,21 @@ struct ValueWriter {
     std::string& out;
     void operator()(std::monostate) { out += "null"; }
     void operator()(bool v) { out += v ? "true" : "false"; }
-    void operator()(std::int32_t v) { out += JsonSerializer::FormatNumber(v); }
-    void operator()(std::int64_t v) { out += JsonSerializer::FormatNumber(static_cast<double>(v)); }
+    void operator()(std::int32_t v) { AppendInteger(v); }
+    void operator()(std::int64_t v) {
+        // Past 15 digits the float form would change the stored value; the reader takes the exact
+        // digits back as a 64-bit int.
+        constexpr std::int64_t EXACT = 999999999999999;
+        if (v > EXACT || v < -EXACT) AppendInteger(v);
+        else out += JsonSerializer::FormatNumber(static_cast<double>(v));
+    }
+    // Integers of up to 15 digits have the same text in the general format.
+    template <class Int>
+    void AppendInteger(Int v) {
+        char buffer[24];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        out.append(buffer, end);
+    }
     void operator()(float v) {
         // A bare NaN or Infinity is not JSON: it would make the whole bucket unreadable.
         if (std::isnan(v)) EncodeString("NaN", out);
@@ -133,17 +152,20 @@ void EncodeValue(const SaveValue& value, std::string& out) { std::visit(ValueWri
 
 std::string JsonSerializer::FormatNumber(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    // "%.14e" rounds to 15 significant digits: "-d.dddddddddddddde+XX".
+    // Scientific with 14 decimals rounds to 15 significant digits: "-d.dddddddddddddde+XX".
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    std::string_view text(buffer);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
     std::size_t e = text.find('e');
     std::string digits;
     for (char c : text.substr(0, e))
         if (c != '.') digits += c;
-    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    std::string_view exponentText = text.substr(e + 1);
+    if (exponentText.front() == '+') exponentText.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";
@@ -163,15 +185,23 @@ std::string JsonSerializer::FormatNumber(double value) {
     }
     out += digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
-    char exponentText[16];
-    std::snprintf(exponentText, sizeof exponentText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + exponentText;
+    int magnitude = std::abs(exponent);
+    out += exponent < 0 ? "E-" : "E+";
+    if (magnitude < 10) out += '0';
+    return out + std::to_string(magnitude);
 }
 
 std::string JsonSerializer::JsonEncode(const SaveValue& value) {
     std::string out;
     out.reserve(BUILDER_CAPACITY);
     EncodeValue(value, out);
+    return out;
+}
+
+std::string JsonSerializer::JsonEncode(const SaveTable& table) {
+    std::string out;
+    out.reserve(BUILDER_CAPACITY);
+    ValueWriter{out}(table);
     return out;
 }
 

@@ -5,7 +5,8 @@
 // the quotation mark, the backslash, \b \f \n \r \t, and every other character outside 32..126 as
 // \u and four lowercase hex digits of its UTF-16 unit (bytes that are not UTF-8 become \ufffd);
 // numbers are written as 64-bit floats with at most 15 significant digits, in exponent form
-// ("1E-05", "1E+20") below 1E-04 and from 1E+15; a float that is not finite is written as the
+// ("1E-05", "1E+20") below 1E-04 and from 1E+15, except 64-bit ints of more than 15 digits,
+// which keep all their digits; a float that is not finite is written as the
 // string "NaN", "Infinity" or "-Infinity", which the float read converts back.
 //
 // Reading accepts standard JSON. A number is the longest run of "0123456789+-.eE" and is typed by
@@ -30,6 +31,7 @@ public:
 
     // Every SaveValue has a text form, so writing cannot fail.
     static std::string JsonEncode(const SaveValue& value);
+    static std::string JsonEncode(const SaveTable& table);
     // The error names the offset and what was expected there.
     static engine::Result<SaveValue> JsonDecode(std::string_view text);
 

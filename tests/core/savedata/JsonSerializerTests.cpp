@@ -40,6 +40,8 @@ TEST(JsonSerializerWrite, NumberTextThroughFifteenDigits) {
         {1e100, "1E+100"},
     };
     for (const Case& c : cases) EXPECT_EQ(JsonSerializer::FormatNumber(c.value), c.text) << c.value;
+    EXPECT_EQ(JsonSerializer::JsonEncode(SaveValue(std::int64_t{123456789012345})), "123456789012345");
+    EXPECT_EQ(JsonSerializer::JsonEncode(SaveValue(std::int64_t{9007199254740993})), "9007199254740993");
 }
 
 TEST(JsonSerializerWrite, LayoutAndEscapes) {
@@ -131,6 +133,8 @@ TEST(JsonSerializerRoundTrip, WrittenTextReadsBackWithTheReaderTypes) {
     table["whole"] = SaveValue(3.0f);
     table["text"] = SaveValue("caf\xc3\xa9 \"quoted\"");
     table["nan"] = SaveValue(std::numeric_limits<float>::quiet_NaN());
+    table["long"] = SaveValue(std::int64_t{999999999999999});
+    table["longer"] = SaveValue(std::int64_t{-9007199254740993});
     SaveValue read = Decode(JsonSerializer::JsonEncode(SaveValue(table)));
     const SaveTable& t = *read.As<SaveTable>();
     EXPECT_EQ(t.at("int"), table["int"]);
@@ -142,6 +146,8 @@ TEST(JsonSerializerRoundTrip, WrittenTextReadsBackWithTheReaderTypes) {
     EXPECT_EQ(t.at("whole"), SaveValue(std::int32_t{3})) << "a whole float is written without a point";
     EXPECT_EQ(t.at("text"), table["text"]);
     EXPECT_EQ(t.at("nan"), SaveValue("NaN"));
+    EXPECT_EQ(t.at("long"), table["long"]);
+    EXPECT_EQ(t.at("longer"), table["longer"]) << "more than 15 digits are kept";
 }
 
 }  // namespace
