@@ -12,11 +12,11 @@ namespace {
 using Table = std::map<std::string, std::unique_ptr<AnimatedProperty>, std::less<>>;
 
 void Put(Table& table, std::string name, int count, std::function<void(const SceneObject&, float*)> get,
-         std::function<void(SceneObject&, const float*)> set) {
+         std::function<void(SceneObject&, const float*)> set, bool writesLocalPosition = false) {
     auto& slot = table[name];
     // Replace in place so bindings resolved earlier keep pointing at a live entry.
     if (!slot) slot = std::make_unique<AnimatedProperty>();
-    *slot = AnimatedProperty{std::move(name), count, std::move(get), std::move(set)};
+    *slot = AnimatedProperty{std::move(name), count, writesLocalPosition, std::move(get), std::move(set)};
 }
 
 void CopyVec3(const Vec3& v, float* out) {
@@ -29,7 +29,7 @@ Table& Properties() {
     static Table table = [] {
         Table t;
         Put(t, "localPosition", 3, [](const SceneObject& o, float* out) { CopyVec3(o.GetTransform().GetLocalPosition(), out); },
-            [](SceneObject& o, const float* in) { o.GetTransform().SetLocalPosition({in[0], in[1], in[2]}); });
+            [](SceneObject& o, const float* in) { o.GetTransform().SetLocalPosition({in[0], in[1], in[2]}); }, true);
         Put(t, "localEulerAngles", 3,
             [](const SceneObject& o, float* out) { CopyVec3(o.GetTransform().GetLocalEulerAngles(), out); },
             [](SceneObject& o, const float* in) { o.GetTransform().SetLocalEulerAngles({in[0], in[1], in[2]}); });
@@ -49,17 +49,17 @@ Table& Properties() {
 
 void AnimatedProperties::Register(std::string name, int componentCount,
                                   std::function<void(const SceneObject&, float*)> get,
-                                  std::function<void(SceneObject&, const float*)> set) {
+                                  std::function<void(SceneObject&, const float*)> set, bool writesLocalPosition) {
     if (componentCount < 1) componentCount = 1;
     if (componentCount > 4) componentCount = 4;
-    Put(Properties(), std::move(name), componentCount, std::move(get), std::move(set));
+    Put(Properties(), std::move(name), componentCount, std::move(get), std::move(set), writesLocalPosition);
 }
 
 void AnimatedProperties::RegisterFloat(std::string name, std::function<float(const SceneObject&)> get,
-                                       std::function<void(SceneObject&, float)> set) {
+                                       std::function<void(SceneObject&, float)> set, bool writesLocalPosition) {
     Register(
         std::move(name), 1, [get = std::move(get)](const SceneObject& o, float* out) { out[0] = get(o); },
-        [set = std::move(set)](SceneObject& o, const float* in) { set(o, in[0]); });
+        [set = std::move(set)](SceneObject& o, const float* in) { set(o, in[0]); }, writesLocalPosition);
 }
 
 const AnimatedProperty* AnimatedProperties::Find(std::string_view name) {

@@ -7,6 +7,9 @@
 // own name ("active"). Built in: "localPosition", "localEulerAngles" (degrees), "localScale",
 // "active" (a value above 0.5 is active). Other folders register theirs at start-up, before
 // clips are played; a one-float property may carry a dotted name ("anchoredPosition.x").
+// A property whose writes set the object's local position says so (writesLocalPosition), so
+// code that corrects animated positions after the animation (the UI animator) can tell whether
+// the animation moved the object in this frame.
 
 #include <functional>
 #include <optional>
@@ -20,6 +23,7 @@ class SceneObject;
 struct AnimatedProperty {
     std::string name;
     int componentCount = 1;  // 1..4
+    bool writesLocalPosition = false;
     // Read and write componentCount floats.
     std::function<void(const SceneObject&, float* out)> get;
     std::function<void(SceneObject&, const float* in)> set;
@@ -36,9 +40,9 @@ public:
     // Registering a name again replaces the earlier entry. Entries live for the whole run.
     static void Register(std::string name, int componentCount,
                          std::function<void(const SceneObject&, float*)> get,
-                         std::function<void(SceneObject&, const float*)> set);
+                         std::function<void(SceneObject&, const float*)> set, bool writesLocalPosition = false);
     static void RegisterFloat(std::string name, std::function<float(const SceneObject&)> get,
-                              std::function<void(SceneObject&, float)> set);
+                              std::function<void(SceneObject&, float)> set, bool writesLocalPosition = false);
     static const AnimatedProperty* Find(std::string_view name);
     // "localPosition.y" -> (localPosition, 1); "active" -> (active, 0); none when unknown.
     static std::optional<AnimatedPropertyBinding> Resolve(std::string_view bindingName);

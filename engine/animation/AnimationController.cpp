@@ -263,6 +263,7 @@ std::shared_ptr<const AnimationController::BoundClip> AnimationController::Bind(
         if (group == bound->groups.end()) {
             bound->groups.push_back({target->GetRef(), binding->property, {}});
             group = bound->groups.end() - 1;
+            binding->property->get(*target, group->rest);
         }
         group->curves.emplace_back(binding->component, &c.curve);
     }
@@ -284,18 +285,17 @@ void AnimationController::WritePose() {
     for (const Group& g : bound->groups) {
         SceneObject* target = g.target.Get();
         if (!target) continue;
-        float values[4] = {0.f, 0.f, 0.f, 0.f};
-        if (static_cast<int>(g.curves.size()) < g.property->componentCount) g.property->get(*target, values);
+        float values[4] = {g.rest[0], g.rest[1], g.rest[2], g.rest[3]};
         for (auto& [component, curve] : g.curves) values[component] = curve->Evaluate(time);
         g.property->set(*target, values);
     }
 }
 
-bool AnimationController::WroteThisFrame(const SceneObject& target, std::string_view property) const {
+bool AnimationController::MovedThisFrame(const SceneObject& target) const {
     World* world = GetWorld();
     if (!m_written || !world || m_writtenFrame != world->GetTime().frameCount) return false;
     return std::any_of(m_written->groups.begin(), m_written->groups.end(), [&](const Group& g) {
-        return g.target.Get() == &target && g.property->name == property;
+        return g.target.Get() == &target && g.property->writesLocalPosition;
     });
 }
 

@@ -11,7 +11,9 @@
 //
 // Normalised time: 0 at a state's start, 1 at the end of one pass; it keeps counting after that
 // (1.5 is half-way through a looping clip's second pass; a clip that does not loop holds its
-// last pose). An event fires once each time play passes its time, also when one update jumps
+// last pose). A clip that animates some components of a property (only localPosition.y) holds
+// the others at the values they had when the controller first played it after becoming live,
+// so code that corrects the pose after the animation cannot make them creep. An event fires once each time play passes its time, also when one update jumps
 // over it or over a loop's end (at most MAX_PASSES_PER_UPDATE passes of a looping clip per update).
 
 #include <cstdint>
@@ -68,8 +70,9 @@ public:
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
 
-    // Whether an update in the current frame wrote that property ("localPosition") of the object.
-    bool WroteThisFrame(const SceneObject& target, std::string_view property) const;
+    // Whether an update in the current frame wrote the object's local position (through a
+    // property that writes it, AnimatedProperty::writesLocalPosition).
+    bool MovedThisFrame(const SceneObject& target) const;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -80,6 +83,7 @@ private:
         Ref<SceneObject> target;
         const AnimatedProperty* property = nullptr;
         std::vector<std::pair<int, const Curve*>> curves;  // component, curve
+        float rest[4] = {0.f, 0.f, 0.f, 0.f};  // the property when bound: what unanimated components keep
     };
     struct BoundClip {
         std::shared_ptr<const AnimationClip> clip;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimatedProperty.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationControllerAsset.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/testing/WorldFixture.h"
@@ -10,10 +11,18 @@
 namespace engine {
 namespace {
 
+class FiringProbe : public Component {
+public:
+    static void Describe(TypeBuilder<FiringProbe>& t) { t.Operation("OnCannonFired", &FiringProbe::OnCannonFired); }
+    void OnCannonFired() { ++fired; }
+    int fired = 0;
+};
+
 class AnimationAssets : public ::testing::Test {
 protected:
     AnimationAssets() {
         RegisterAnimationTypes();
+        TypeRegistry::Get().Register<FiringProbe>("FiringProbe");
         f.assets.AddRoot(f.TempDir());
     }
     void Write(const std::string& path, const std::string& text) {
@@ -47,6 +56,36 @@ TEST_F(AnimationAssets, LoadsAClipAndAControllerThatUsesIt) {
     ASSERT_EQ(clip->GetEvents().size(), 2u);
     EXPECT_EQ(clip->GetEvents()[0].operation, "A");  // sorted by time
     EXPECT_TRUE(c.GetTransitions()[0].from.empty());
+}
+
+// The whole authored path: a scene whose controller plays a clip that moves a child and
+// calls an operation on the animated object at its firing moment.
+TEST_F(AnimationAssets, AnAuthoredControllerPlaysItsClipAndCallsTheEventOperation) {
+    Write("Anim/BarrelFire", R"({ "type": "AnimationClip", "m_length": 0.5,
+        "m_curves": [ { "path": "Barrel", "property": "localPosition.y",
+                        "curve": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": -1 } ] } ],
+        "m_events": [ { "time": 0.25, "operation": "OnCannonFired" } ] })");
+    Write("Anim/Cannon", R"({ "type": "AnimationControllerAsset",
+        "m_states": [ { "name": "Idle" }, { "name": "BarrelFire", "clip": "Anim/BarrelFire" } ] })");
+    Write("Scenes/Cannon", R"({ "objects": [ { "name": "Cannon", "components": [
+        { "type": "FiringProbe" }, { "type": "AnimationController", "m_controller": "Anim/Cannon" } ],
+        "children": [ { "name": "Barrel", "position": [0, 0, 0] } ] } ] })");
+    ASSERT_TRUE(f.world.LoadScene("Scenes/Cannon"));
+    SceneObject* cannon = f.world.Find("Cannon");
+    ASSERT_NE(cannon, nullptr);
+    auto* controller = cannon->GetComponent<AnimationController>();
+    auto* probe = cannon->GetComponent<FiringProbe>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetCurrentStateName(), "Idle");  // the first state without a default named
+
+    controller->Play("BarrelFire");
+    f.Simulate(0.2);
+    EXPECT_EQ(probe->fired, 0);
+    f.Simulate(0.1);
+    EXPECT_EQ(probe->fired, 1);
+    f.Simulate(1.0);
+    EXPECT_EQ(probe->fired, 1);
+    EXPECT_NEAR(cannon->GetTransform().Find("Barrel")->GetLocalPosition().y, -1.f, 1e-5f);
 }
 
 TEST_F(AnimationAssets, BadFilesNameTheFieldAtFault) {

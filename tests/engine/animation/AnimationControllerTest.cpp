@@ -79,11 +79,14 @@ TEST_F(AnimationControllerTest, WritesAfterFrameCallsAndBeforeAfterFrameCalls) {
     f.Step(1, 0.1f);
     EXPECT_NEAR(probe->xInFrame, 1.f, 1e-4f);
     EXPECT_NEAR(probe->xAfterFrame, 2.f, 1e-4f);
+    EXPECT_TRUE(controller->MovedThisFrame(*object));
+    EXPECT_FALSE(controller->MovedThisFrame(*barrel));
 
     controller->SetEnabled(false);
     object->GetTransform().SetLocalPosition({-5.f, 0.f, 0.f});
     f.Step(3, 0.1f);
     EXPECT_FLOAT_EQ(X(), -5.f);  // a disabled controller writes nothing
+    EXPECT_FALSE(controller->MovedThisFrame(*object));
     controller->Update(0.1f);
     EXPECT_FLOAT_EQ(X(), -5.f);
 }
