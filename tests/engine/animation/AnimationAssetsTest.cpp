@@ -58,8 +58,8 @@ TEST_F(AnimationAssets, LoadsAClipAndAControllerThatUsesIt) {
     EXPECT_TRUE(c.GetTransitions()[0].from.empty());
 }
 
-// The whole authored path: a scene whose controller plays a clip that moves a child and
-// calls an operation on the animated object at its firing moment.
+// The whole authored path: copies of a template whose controller plays a clip that moves a
+// child and calls an operation on the animated object at its firing moment.
 TEST_F(AnimationAssets, AnAuthoredControllerPlaysItsClipAndCallsTheEventOperation) {
     Write("Anim/BarrelFire", R"({ "type": "AnimationClip", "m_length": 0.5,
         "m_curves": [ { "path": "Barrel", "property": "localPosition.y",
@@ -67,25 +67,29 @@ TEST_F(AnimationAssets, AnAuthoredControllerPlaysItsClipAndCallsTheEventOperatio
         "m_events": [ { "time": 0.25, "operation": "OnCannonFired" } ] })");
     Write("Anim/Cannon", R"({ "type": "AnimationControllerAsset",
         "m_states": [ { "name": "Idle" }, { "name": "BarrelFire", "clip": "Anim/BarrelFire" } ] })");
-    Write("Scenes/Cannon", R"({ "objects": [ { "name": "Cannon", "components": [
+    Write("Prefabs/Cannon", R"({ "objects": [ { "name": "Cannon", "components": [
         { "type": "FiringProbe" }, { "type": "AnimationController", "m_controller": "Anim/Cannon" } ],
         "children": [ { "name": "Barrel", "position": [0, 0, 0] } ] } ] })");
-    ASSERT_TRUE(f.world.LoadScene("Scenes/Cannon"));
-    SceneObject* cannon = f.world.Find("Cannon");
-    ASSERT_NE(cannon, nullptr);
-    auto* controller = cannon->GetComponent<AnimationController>();
-    auto* probe = cannon->GetComponent<FiringProbe>();
+    auto cannonTemplate = f.assets.LoadTemplate("Prefabs/Cannon");
+    ASSERT_TRUE(cannonTemplate.Ok()) << cannonTemplate.ErrorText();
+    SceneObject* fired = f.world.Instantiate(*cannonTemplate.Value());
+    SceneObject* idle = f.world.Instantiate(*cannonTemplate.Value());
+    auto* controller = fired->GetComponent<AnimationController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->GetCurrentStateName(), "Idle");  // the first state without a default named
 
     controller->Play("BarrelFire");
     f.Simulate(0.2);
-    EXPECT_EQ(probe->fired, 0);
+    EXPECT_EQ(fired->GetComponent<FiringProbe>()->fired, 0);
     f.Simulate(0.1);
-    EXPECT_EQ(probe->fired, 1);
+    EXPECT_EQ(fired->GetComponent<FiringProbe>()->fired, 1);
     f.Simulate(1.0);
-    EXPECT_EQ(probe->fired, 1);
-    EXPECT_NEAR(cannon->GetTransform().Find("Barrel")->GetLocalPosition().y, -1.f, 1e-5f);
+    EXPECT_EQ(fired->GetComponent<FiringProbe>()->fired, 1);
+    EXPECT_NEAR(fired->GetTransform().Find("Barrel")->GetLocalPosition().y, -1.f, 1e-5f);
+    // The other copy animates its own barrel only.
+    EXPECT_EQ(idle->GetComponent<FiringProbe>()->fired, 0);
+    EXPECT_EQ(idle->GetTransform().Find("Barrel")->GetLocalPosition().y, 0.f);
+    EXPECT_EQ(idle->GetComponent<AnimationController>()->GetCurrentStateName(), "Idle");
 }
 
 TEST_F(AnimationAssets, BadFilesNameTheFieldAtFault) {
