@@ -57,10 +57,17 @@ void AnimationController::SetControllerAsset(std::shared_ptr<AnimationController
     EnterState(m_controller ? m_controller->GetDefaultStateIndex() : -1, 0.0);
 }
 
-void AnimationController::ResetParameters() {
+void AnimationController::ResetParameters() const {
     m_parameters.clear();
+    m_parametersOf = m_controller.get();
     if (m_controller)
         for (auto& p : m_controller->GetParameters()) m_parameters.push_back(p.defaultValue ? 1 : 0);
+}
+
+std::vector<char>& AnimationController::Parameters() const {
+    // A controller asset read from a file arrives without a call that could set them up.
+    if (m_parametersOf != m_controller.get()) ResetParameters();
+    return m_parameters;
 }
 
 void AnimationController::EnterState(int index, double normalizedTime) {
@@ -112,7 +119,7 @@ const std::string& AnimationController::GetCurrentStateName() const {
 
 int AnimationController::ParameterIndex(std::string_view name) const {
     int index = m_controller ? m_controller->FindParameter(name) : -1;
-    if (index >= 0 && index < static_cast<int>(m_parameters.size())) return index;
+    if (index >= 0 && index < static_cast<int>(Parameters().size())) return index;
     Log::Error("AnimationController on \"" + GetObject().GetPath() + "\" has no parameter \"" + std::string(name) + "\"",
                &GetObject());
     return -1;
@@ -128,11 +135,6 @@ bool AnimationController::GetBool(std::string_view name) const {
 }
 
 // --- Lifecycle --------------------------------------------------------------------------------
-
-void AnimationController::OnCreate() {
-    ResetParameters();
-    m_needsReset = true;
-}
 
 void AnimationController::OnEnable() {
     if (m_needsReset) {
@@ -221,7 +223,8 @@ void AnimationController::TakeTransition(double previousTime) {
         if (to < 0 || (t.from.empty() && to == m_state)) continue;
         bool conditions = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimationCondition& c) {
             int p = m_controller->FindParameter(c.parameter);
-            return p >= 0 && p < static_cast<int>(m_parameters.size()) && (m_parameters[static_cast<std::size_t>(p)] != 0) == c.value;
+            auto& parameters = Parameters();
+            return p >= 0 && p < static_cast<int>(parameters.size()) && (parameters[static_cast<std::size_t>(p)] != 0) == c.value;
         });
         if (!conditions) continue;
         if (t.hasExitTime) {

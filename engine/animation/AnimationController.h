@@ -74,7 +74,6 @@ public:
     // property that writes it, AnimatedProperty::writesLocalPosition).
     bool MovedThisFrame(const SceneObject& target) const;
 
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -91,7 +90,8 @@ private:
     };
 
     void EnterState(int index, double normalizedTime);
-    void ResetParameters();
+    void ResetParameters() const;
+    std::vector<char>& Parameters() const;
     // Logs an error and returns -1 for an unknown name.
     int ParameterIndex(std::string_view name) const;
     const AnimationState* CurrentState() const;
@@ -107,7 +107,8 @@ private:
 
     int m_state = -1;
     double m_normalizedTime = 0.0;
-    std::vector<char> m_parameters;
+    mutable std::vector<char> m_parameters;  // per parameter of m_controller, in its order
+    mutable const AnimationControllerAsset* m_parametersOf = nullptr;
     bool m_needsReset = true;
     std::uint64_t m_playCount = 0;  // changes whenever the current state is set
     std::vector<std::shared_ptr<const BoundClip>> m_bound;  // cleared when the controller becomes live

@@ -66,6 +66,7 @@ TEST_F(AnimationAssets, AnAuthoredControllerPlaysItsClipAndCallsTheEventOperatio
                         "curve": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": -1 } ] } ],
         "m_events": [ { "time": 0.25, "operation": "OnCannonFired" } ] })");
     Write("Anim/Cannon", R"({ "type": "AnimationControllerAsset",
+        "m_parameters": [ { "name": "Loaded", "defaultValue": true } ],
         "m_states": [ { "name": "Idle" }, { "name": "BarrelFire", "clip": "Anim/BarrelFire" } ] })");
     Write("Prefabs/Cannon", R"({ "objects": [ { "name": "Cannon", "components": [
         { "type": "FiringProbe" }, { "type": "AnimationController", "m_controller": "Anim/Cannon" } ],
@@ -77,6 +78,7 @@ TEST_F(AnimationAssets, AnAuthoredControllerPlaysItsClipAndCallsTheEventOperatio
     auto* controller = fired->GetComponent<AnimationController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->GetCurrentStateName(), "Idle");  // the first state without a default named
+    EXPECT_TRUE(controller->GetBool("Loaded"));
 
     controller->Play("BarrelFire");
     f.Simulate(0.2);

@@ -273,6 +273,24 @@ TEST_F(AnimationControllerTest, RestartsFromItsDefaultStateWhenEnabledAgain) {
     EXPECT_EQ(controller->GetCurrentStateName(), "Land");
 }
 
+TEST_F(AnimationControllerTest, WhatIsSetBeforeTheControllerIsLiveIsKept) {
+    auto asset = std::make_shared<AnimationControllerAsset>();
+    asset->AddParameter("Walking", true);
+    asset->AddState("Idle", Slide(true, -1.f));
+    asset->AddState("Land", Slide(false, -1.f));
+    SceneObject* sleeper = f.world.CreateObject("Sleeper");
+    sleeper->SetActive(false);
+    auto* late = sleeper->AddComponent<AnimationController>();
+    late->SetControllerAsset(asset);
+    EXPECT_TRUE(late->GetBool("Walking"));
+    late->SetBool("Walking", false);
+    late->Play("Land", 0.5f);
+    sleeper->SetActive(true);
+    EXPECT_EQ(late->GetCurrentStateName(), "Land");
+    EXPECT_FLOAT_EQ(late->GetCurrentStateInfo().normalizedTime, 0.5f);
+    EXPECT_FALSE(late->GetBool("Walking"));
+}
+
 TEST_F(AnimationControllerTest, AnimatesChildrenRotationsAndActivity) {
     auto clip = std::make_shared<AnimationClip>();
     clip->SetLength(1.f);
