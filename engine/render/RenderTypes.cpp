@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Sprites.h"
 
 namespace engine {
 
@@ -12,6 +13,8 @@ void RegisterRenderTypes() {
     r.Register<Light>("Light");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<SkinnedMeshRenderer, MeshRenderer>("SkinnedMeshRenderer");
+    r.Register<SpriteRenderer>("SpriteRenderer");
+    r.Register<LineRenderer>("LineRenderer");
     r.Register<BackgroundGradient>("BackgroundGradient");
     r.RegisterAsset<Material>("Material");
 }
