@@ -355,11 +355,11 @@ SceneObject* World::Instantiate(const Template& source, SceneObject* parent) {
 
 SceneObject* World::Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
                                 SceneObject* parent) {
-    std::shared_ptr<SceneObject> copy = CopyHierarchy(source.GetRoot());
-    // The placement is in world space; it is set before attaching so creation calls already see it.
+    auto copy = CopyHierarchy(source.GetRoot());
     Transform& t = copy->GetTransform();
-    if (parent && parent->m_world == this) {
-        const Transform& p = parent->GetTransform();
+    if (parent) {
+        // The given placement is in world space; the copy is not attached yet, so convert here.
+        Transform& p = parent->GetTransform();
         t.SetLocalPosition(p.InverseTransformPoint(position));
         t.SetLocalRotation(glm::inverse(p.GetRotation()) * rotation);
     } else {
@@ -371,7 +371,7 @@ SceneObject* World::Instantiate(const Template& source, const Vec3& position, co
 }
 
 SceneObject* World::Instantiate(const SceneObject& source, SceneObject* parent) {
-    std::shared_ptr<SceneObject> copy = CopyHierarchy(source);
+    auto copy = CopyHierarchy(source);
     AttachAndActivate(copy, parent, -1);
     return copy.get();
 }
