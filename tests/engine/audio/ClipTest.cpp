@@ -12,7 +12,9 @@ namespace {
 void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 // A PCM WAV file; an extra chunk before "fmt " checks that unknown chunks are skipped.
 std::vector<std::uint8_t> Wav(int channels, int rate, int bits, const std::vector<int>& values) {
@@ -83,6 +85,21 @@ TEST(AudioClipTest, RejectsDamagedFilesNamingThem) {
     auto ogg = AudioClip::DecodeOgg({'O', 'g', 'g', 'S', 1, 2, 3}, "Sounds/Bad.ogg");
     ASSERT_FALSE(ogg.Ok());
     EXPECT_NE(ogg.ErrorText().find("Sounds/Bad.ogg: not a readable Ogg Vorbis stream"), std::string::npos);
+}
+
+// Tone.ogg: 0.25 s of a 440 Hz sine at half scale, stereo at 22,050 Hz (made with
+// "sox -n -r 22050 -c 2 Tone.ogg synth 0.25 sine 440 vol 0.5").
+TEST(AudioClipTest, DecodesOggVorbis) {
+    RegisterAudioTypes();
+    AssetDatabase assets({TEST_ASSET_DIR});
+    auto clip = assets.Load<AudioClip>("Sounds/Tone");
+    ASSERT_TRUE(clip.Ok()) << clip.ErrorText();
+    EXPECT_EQ(clip.Value()->GetChannels(), 2);
+    EXPECT_EQ(clip.Value()->GetSampleRate(), 22050);
+    EXPECT_NEAR(clip.Value()->GetLength(), 0.25f, 0.01f);
+    int peak = 0;
+    for (std::int16_t v : clip.Value()->GetSamples()) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_NEAR(peak / 32768.0, 0.5, 0.05);
 }
 
 TEST(AudioClipTest, LoadsByPathWithoutExtensionThroughEveryDatabase) {
