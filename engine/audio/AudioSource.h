@@ -3,7 +3,7 @@
 //
 // A source plays its clip on one voice of the world's audio system (found or created in its
 // world when the source becomes live), plus any number of overlapping one-shots. Its loudness is
-// m_volume x its output group's volume x the master group's volume (Audio/Mixer.h). Changes to
+// m_volume x its output group's volume x the master group's volume (engine/audio/AudioMixer.h). Changes to
 // the fields reach the device at the end of the frame (the audio system's update).
 
 #include <cstdint>
