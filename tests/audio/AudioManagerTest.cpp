@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/AudioAccess.h"
 #include "audio/AudioInterface.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioTypes.h"
@@ -307,6 +308,64 @@ TEST_F(AudioManagerTest, WithoutADelegateThereAreNoChannelsAndPlaysGoToTheOrigin
     store.values[AudioManager::MUSIC_ENABLED_KEY] = false;
     other.Initialise(interface);
     EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no effects-only (m_sfxSnapshot) snapshot"));
+}
+
+TEST_F(AudioManagerTest, AccessDefaultsPlayMusicOnChannelOneAndEffectsOnChannelTwo) {
+    manager.Initialise(interface);
+    AudioAccess access(&manager);
+    engine::AudioSource* music = manager.GetAudioSourceForChannel(AudioManager::CHANNEL_MUSIC);
+    engine::AudioSource* sfx = manager.GetAudioSourceForChannel(AudioManager::CHANNEL_SFX);
+    AudioClipReference other{MakeTone(0.3, 660.f), 1.f};
+
+    manager.Play(tone, AudioManager::CHANNEL_MUSIC, 0, true, true, {}, 0.5f);
+    access.PlayMusic(other);
+    EXPECT_EQ(music->m_clip, other.audioClip);
+    EXPECT_FALSE(music->m_loop);
+    EXPECT_FLOAT_EQ(music->m_pitch, 1.f);
+
+    manager.Play(tone, AudioManager::CHANNEL_SFX, 0, true, false, {}, 2.f);
+    access.PlaySFX(other);
+    EXPECT_EQ(sfx->m_clip, other.audioClip);
+    EXPECT_FLOAT_EQ(sfx->m_pitch, 1.f);
+    Mix mix = Run(0.5);
+    EXPECT_LE(mix.Onset(), 2u);  // no delay
+    EXPECT_FALSE(music->IsPlaying());  // played once
+    EXPECT_FALSE(sfx->IsPlaying());
+
+    access.PlayOneShotSFX(tone);
+    EXPECT_GT(Run(0.2).Rms(), 0.1);
+    access.Stop(AudioManager::CHANNEL_SFX);
+    Run(0.05);
+    EXPECT_EQ(Run(0.1).Rms(), 0.0);
+
+    access.SetSFXEnabled(false);
+    EXPECT_FALSE(manager.SFXEnabled());
+    EXPECT_FALSE(access.SFXEnabled());
+    EXPECT_EQ(store.values[AudioManager::SFX_ENABLED_KEY], false);
+    EXPECT_EQ(access.GetAudioSoundList(), interface->m_audioSoundList);
+
+    AudioAccess none(nullptr);  // nothing to forward to: harmless
+    none.PlaySFX(tone);
+    none.SetMusicEnabled(false);
+    EXPECT_TRUE(none.MusicEnabled());
+    EXPECT_EQ(none.GetAudioSoundList(), nullptr);
+}
+
+TEST_F(AudioManagerTest, AuthoredInterfaceNamesTheMixerItsSnapshotsAndTheSoundList) {
+    auto built = assets.BuildObjects(engine::Json::parse(R"({ "objects": [ { "name": "Startup", "components": [
+        { "type": "AudioInterface", "m_audioMixer": "Audio/Mixer", "m_allSnapshot": "Audio/Mixer#All",
+          "m_noneSnapshot": "Audio/Mixer#None", "m_musicSnapshot": "Audio/Mixer#Music",
+          "m_sfxSnapshot": "Audio/Mixer#SFX", "m_audioSoundList": "Audio/SoundList" } ] } ] })"),
+                                     "Startup.json");
+    ASSERT_TRUE(built.Ok()) << built.ErrorText();
+    auto* authored = built.Value().front()->GetComponent<AudioInterface>();
+    ASSERT_NE(authored, nullptr);
+    EXPECT_EQ(authored->GetAudioMixer(), interface->m_audioMixer);
+    EXPECT_EQ(authored->GetAllSnapshot(), interface->m_allSnapshot);
+    EXPECT_EQ(authored->GetNoneSnapshot(), interface->m_noneSnapshot);
+    EXPECT_EQ(authored->GetMusicSnapshot(), interface->m_musicSnapshot);
+    EXPECT_EQ(authored->GetSFXSnapshot(), interface->m_sfxSnapshot);
+    EXPECT_EQ(authored->GetAudioSoundList(), interface->m_audioSoundList);
 }
 
 }  // namespace
