@@ -43,7 +43,7 @@ public:
         virtual std::shared_ptr<AudioSoundList> GetAudioSoundList() = 0;
     };
 
-    // Where the two switches are kept between runs (the save data, reached through the façade).
+    // Where the two switches are kept between runs.
     class ISwitchStore {
     public:
         virtual ~ISwitchStore() = default;
@@ -51,8 +51,9 @@ public:
         virtual void SetBool(std::string_view key, bool value) = 0;
     };
 
-    // store: not owned, must outlive the manager; none keeps the switches for this run only.
-    explicit AudioManager(ISwitchStore* store = nullptr) : m_store(store) {}
+    // store: not owned, must outlive the manager; none: the save data, through the façade
+    // (Pellam.GetBool and SetBool, whose "Audio" bucket holds both keys).
+    explicit AudioManager(ISwitchStore* store = nullptr);
 
     // Builds one channel per mixer group in the current world, reads the stored switches and
     // applies them. del is not owned and must outlive the manager; with none there are no channels.
@@ -103,7 +104,7 @@ private:
     bool InRange(int channel) const { return channel >= 0 && channel < GetChannelCount(); }
 
     IDelegate* m_delegate = nullptr;
-    ISwitchStore* m_store = nullptr;
+    ISwitchStore* m_store;
     std::vector<engine::Ref<AudioChannel>> m_channels;  // index = channel number
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;
