@@ -16,6 +16,7 @@
 #include "audio/AudioChannel.h"
 #include "audio/AudioClipReference.h"
 #include "audio/AudioSoundList.h"
+#include "core/savedata/CoreBuckets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -28,8 +29,9 @@ public:
     static constexpr int CHANNEL_MASTER = 0;
     static constexpr int CHANNEL_MUSIC = 1;
     static constexpr int CHANNEL_SFX = 2;
-    static constexpr const char* MUSIC_ENABLED_KEY = "MUSIC_ENABLED";
-    static constexpr const char* SFX_ENABLED_KEY = "SFX_ENABLED";
+    // The stored switches, keys of the save data's "Audio" bucket.
+    static constexpr const char* MUSIC_ENABLED_KEY = PellCore::BucketAudio::MUSIC_ENABLED;
+    static constexpr const char* SFX_ENABLED_KEY = PellCore::BucketAudio::SFX_ENABLED;
 
     // What the project supplies: the mixer, its four snapshots and the sound list.
     class IDelegate {
@@ -52,7 +54,7 @@ public:
     };
 
     // store: not owned, must outlive the manager; none: the save data, through the façade
-    // (Pellam.GetBool and SetBool, whose "Audio" bucket holds both keys).
+    // (Pellam.GetBool and SetBool).
     explicit AudioManager(ISwitchStore* store = nullptr);
 
     // Builds one channel per mixer group in the current world, reads the stored switches and
