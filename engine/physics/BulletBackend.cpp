@@ -1,7 +1,8 @@
 // The physics system on Bullet: the only file of engine/physics that sees Bullet.
 //
 // Sections: conversions · Impl (world, filters) · attachments · transform sync · step and
-// write-back · contacts and triggers · ray casts · PhysicsSystem entry points
+// write-back · contacts and triggers · joints · ray casts · PhysicsSystem entry points ·
+// rigid body operations
 //
 // Ownership: the Impl owns every Bullet object. A body record owns its btRigidBody and its
 // compound shape; a collider record owns its child shape and, for static and trigger colliders,
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/Records.h"
@@ -24,6 +26,7 @@ namespace engine {
 
 using detail::BodyRecord;
 using detail::ColliderRecord;
+using detail::JointRecord;
 using detail::PoseCache;
 
 // ============================================================================================
@@ -148,6 +151,7 @@ struct PhysicsSystem::Impl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;        // in the order they were added
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were added
+    std::vector<std::unique_ptr<JointRecord>> joints;        // in the order they were added
     std::vector<BodyRecord*> writeOrder;  // bodies sorted by depth
     bool writeOrderDirty = true;
     bool attachmentsDirty = true;
@@ -171,6 +175,7 @@ struct PhysicsSystem::Impl {
     }
 
     ~Impl() {
+        for (auto& j : joints) DropConstraint(*j);
         for (auto& c : colliders)
             if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
         for (auto& b : bodies)
@@ -490,6 +495,7 @@ struct PhysicsSystem::Impl {
         }
         for (auto& b : bodies)
             if (b->shapeDirty) RebuildShape(*b);
+        BuildJoints();
     }
 
     // ----------------------------------------------------------------------------------------
@@ -692,6 +698,121 @@ struct PhysicsSystem::Impl {
     }
 
     // ----------------------------------------------------------------------------------------
+    // Joints
+    // ----------------------------------------------------------------------------------------
+
+    void DropConstraint(JointRecord& j) {
+        if (j.constraint) world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        j.bodyA = j.bodyB = nullptr;
+        j.dirty = true;
+    }
+
+    // The joint's frame in world space: origin at the anchor, x along the axis, y along the
+    // secondary axis made perpendicular to it.
+    static btTransform JointFrame(const Joint& joint, const Vec3& secondary) {
+        const Transform& t = joint.GetTransform();
+        Quat rotation = t.GetRotation();
+        Vec3 x = glm::normalize(rotation * joint.GetAxis());
+        Vec3 y = rotation * secondary;
+        y -= x * glm::dot(x, y);
+        if (glm::length(y) < 1e-4f) {  // secondary axis along the axis: any perpendicular will do
+            y = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+            y -= x * glm::dot(x, y);
+        }
+        y = glm::normalize(y);
+        Vec3 z = glm::cross(x, y);
+        btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        return btTransform(basis, ToBt(t.TransformPoint(joint.GetAnchor())));
+    }
+
+    static btScalar Radians(float degrees) { return btScalar(degrees * 0.017453292519943295); }
+
+    static void ApplyLimits(const ConfigurableJoint& joint, btGeneric6DofSpring2Constraint& c) {
+        auto limit = [&](int axis, JointMotion motion, float low, float high) {
+            switch (motion) {
+                case JointMotion::LOCKED: c.setLimit(axis, 0, 0); break;
+                case JointMotion::LIMITED: c.setLimit(axis, low, high); break;
+                case JointMotion::FREE: c.setLimit(axis, 1, -1); break;  // lower above upper: free
+            }
+        };
+        float l = joint.GetLinearLimit();
+        for (int i = 0; i < 3; ++i) limit(i, joint.GetMotion(ConfigurableJoint::Motion(i)), -l, l);
+        limit(3, joint.GetMotion(ConfigurableJoint::ANGULAR_X), Radians(joint.GetLowAngularXLimit()),
+              Radians(joint.GetHighAngularXLimit()));
+        float y = Radians(joint.GetAngularYLimit()), z = Radians(joint.GetAngularZLimit());
+        limit(4, joint.GetMotion(ConfigurableJoint::ANGULAR_Y), -y, y);
+        limit(5, joint.GetMotion(ConfigurableJoint::ANGULAR_Z), -z, z);
+    }
+
+    static void ApplyLimits(const HingeJoint& joint, btHingeConstraint& c) {
+        if (joint.GetUseLimits())
+            c.setLimit(Radians(joint.GetMinAngle()), Radians(joint.GetMaxAngle()));
+        else
+            c.setLimit(1, -1);  // lower above upper: free
+    }
+
+    // Builds the constraint once both bodies are in the world, holding the relative pose their
+    // objects have at that moment.
+    void BuildJoint(JointRecord& record) {
+        JointRecord* j = &record;
+        if (!j->dirty) return;
+        RigidBody* own = j->component->GetObject().GetComponent<RigidBody>();
+        RigidBody* connected = j->component->GetConnectedBody();
+        BodyRecord* a = own ? own->m_record : nullptr;
+        BodyRecord* b = connected ? connected->m_record : nullptr;
+        if (!a || !b || a == b || !a->inWorld || !b->inWorld) return;  // waits for both bodies
+        const Transform& ta = own->GetTransform();
+        const Transform& tb = connected->GetTransform();
+        btTransform poseA = ToBt(ta.GetPosition(), ta.GetRotation());
+        btTransform poseB = ToBt(tb.GetPosition(), tb.GetRotation());
+        std::unique_ptr<btTypedConstraint> constraint;
+        if (auto* hinge = dynamic_cast<HingeJoint*>(j->component)) {
+            // A hinge turns about the frame's z axis: build the frame with z along the axis.
+            Vec3 axis = glm::normalize(hinge->GetAxis());
+            Vec3 up = std::abs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+            btTransform frame = JointFrame(*hinge, up);
+            btMatrix3x3 m = frame.getBasis();
+            // columns x, y, z -> y, z, x: the axis becomes z
+            btMatrix3x3 basis(m[0][1], m[0][2], m[0][0], m[1][1], m[1][2], m[1][0], m[2][1], m[2][2], m[2][0]);
+            frame.setBasis(basis);
+            auto c = std::make_unique<btHingeConstraint>(*a->body, *b->body, poseA.inverse() * frame,
+                                                         poseB.inverse() * frame);
+            ApplyLimits(*hinge, *c);
+            constraint = std::move(c);
+        } else {
+            auto& joint = dynamic_cast<ConfigurableJoint&>(*j->component);
+            btTransform frame = JointFrame(joint, joint.GetSecondaryAxis());
+            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, *b->body, poseA.inverse() * frame,
+                                                                      poseB.inverse() * frame, RO_XYZ);
+            ApplyLimits(joint, *c);
+            constraint = std::move(c);
+        }
+        j->bodyA = a;
+        j->bodyB = b;
+        j->constraint = std::move(constraint);
+        world.addConstraint(j->constraint.get(), !j->component->GetEnableCollision());
+        a->body->activate(true);
+        b->body->activate(true);
+        j->dirty = false;
+    }
+
+    void BuildJoints() {
+        for (auto& j : joints) BuildJoint(*j);
+    }
+
+    void UpdateLimits(JointRecord& j) {
+        if (!j.constraint) return;
+        if (auto* hinge = dynamic_cast<HingeJoint*>(j.component))
+            ApplyLimits(*hinge, static_cast<btHingeConstraint&>(*j.constraint));
+        else
+            ApplyLimits(dynamic_cast<ConfigurableJoint&>(*j.component),
+                        static_cast<btGeneric6DofSpring2Constraint&>(*j.constraint));
+        j.bodyA->body->activate(true);
+        j.bodyB->body->activate(true);
+    }
+
+    // ----------------------------------------------------------------------------------------
     // Ray casts
     // ----------------------------------------------------------------------------------------
 
@@ -759,6 +880,7 @@ PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {}
 PhysicsSystem::~PhysicsSystem() {
     for (auto& b : m_impl->bodies) b->component->m_record = nullptr, b->component->m_system = nullptr;
     for (auto& c : m_impl->colliders) c->component->m_record = nullptr, c->component->m_system = nullptr;
+    for (auto& j : m_impl->joints) j->component->m_record = nullptr, j->component->m_system = nullptr;
 }
 
 void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) {
@@ -814,6 +936,8 @@ void PhysicsSystem::RemoveBody(RigidBody& component) {
     Impl& impl = *m_impl;
     BodyRecord* b = component.m_record;
     if (!b) return;
+    for (auto& j : impl.joints)
+        if (j->bodyA == b || j->bodyB == b) impl.DropConstraint(*j);
     for (auto& c : impl.colliders)
         if (c->owner == b) {
             impl.Detach(*c);
@@ -857,6 +981,28 @@ void PhysicsSystem::UpdateCollider(Collider& component) {
         c->dirty = true;
         m_impl->attachmentsDirty = true;
     }
+}
+
+void PhysicsSystem::AddJoint(Joint& component) {
+    if (component.m_record) return;
+    auto j = std::make_unique<JointRecord>();
+    j->component = &component;
+    j->id = m_impl->nextId++;
+    component.m_record = j.get();
+    m_impl->joints.push_back(std::move(j));
+    m_impl->BuildJoint(*m_impl->joints.back());
+}
+
+void PhysicsSystem::RemoveJoint(Joint& component) {
+    JointRecord* j = component.m_record;
+    if (!j) return;
+    m_impl->DropConstraint(*j);
+    component.m_record = nullptr;
+    std::erase_if(m_impl->joints, [j](const std::unique_ptr<JointRecord>& r) { return r.get() == j; });
+}
+
+void PhysicsSystem::UpdateJoint(Joint& component) {
+    if (JointRecord* j = component.m_record) m_impl->UpdateLimits(*j);
 }
 
 }  // namespace engine

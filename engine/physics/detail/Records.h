@@ -1,5 +1,5 @@
 #pragma once
-// What the physics system keeps per body and collider. Internal to engine/physics; only
+// What the physics system keeps per body, collider and joint. Internal to engine/physics; only
 // the backend sees the Bullet objects, which are held through opaque pointers here.
 
 #include <cstdint>
@@ -11,9 +11,11 @@
 class btCollisionObject;
 class btCollisionShape;
 class btRigidBody;
+class btTypedConstraint;
 
 namespace engine {
 class Collider;
+class Joint;
 class RigidBody;
 }  // namespace engine
 
@@ -60,6 +62,15 @@ struct ColliderRecord {
     // object pose (static ones); the collider's centre included. Kept as position + rotation.
     Vec3 localPosition{0.f};
     Quat localRotation{1.f, 0.f, 0.f, 0.f};
+};
+
+struct JointRecord {
+    Joint* component = nullptr;
+    std::uint64_t id = 0;
+    BodyRecord* bodyA = nullptr;
+    BodyRecord* bodyB = nullptr;
+    bool dirty = true;  // the constraint must be (re)built
+    std::unique_ptr<btTypedConstraint> constraint;
 };
 
 }  // namespace engine::detail
