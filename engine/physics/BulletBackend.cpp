@@ -238,7 +238,7 @@ struct PhysicsSystem::Impl {
             } else if (b.solids.size() == 1) {
                 b.solids[0]->shape->calculateLocalInertia(mass, inertia);
             } else {
-                b.shape->calculateLocalInertia(mass, inertia);
+                rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
             }
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(mass, inertia);
@@ -378,8 +378,12 @@ struct PhysicsSystem::Impl {
         b.shapeDirty = false;
         if (!b.body) return;
         std::unique_ptr<btCollisionShape> shape;
+        btCollisionShape* use = nullptr;
         if (b.solids.empty()) {
             shape = std::make_unique<btEmptyShape>();
+        } else if (b.solids.size() == 1 && b.solids[0]->localPosition == Vec3(0.f) &&
+                   b.solids[0]->localRotation == Quat(1.f, 0.f, 0.f, 0.f)) {
+            use = b.solids[0]->shape.get();  // one centred collider needs no compound around it
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
             for (ColliderRecord* c : b.solids)
@@ -388,7 +392,7 @@ struct PhysicsSystem::Impl {
         }
         bool wasInWorld = b.inWorld;
         RemoveFromWorld(b);
-        b.body->setCollisionShape(shape.get());
+        b.body->setCollisionShape(use ? use : shape.get());
         b.shape = std::move(shape);
         ApplySettings(b);  // inertia follows the shape
         if (wasInWorld) AddToWorld(b);

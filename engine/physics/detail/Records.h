@@ -43,7 +43,9 @@ struct BodyRecord {
     int depth = 0;  // number of ancestors; parents write their poses back before children
     PoseCache pose;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // compound of the solid colliders, or empty
+    // The compound of the solid colliders, or an empty shape; none when the body uses the shape
+    // of its one centred collider directly.
+    std::unique_ptr<btCollisionShape> shape;
     std::vector<ColliderRecord*> solids;       // compound children, in collider id order
 };
 
