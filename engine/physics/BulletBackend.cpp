@@ -442,8 +442,10 @@ struct PhysicsSystem::Impl {
         b.pose.rotation = rotation;
         btRigidBody& rb = *b.body;
         btTransform x = ToBt(position, rotation);
-        rb.setWorldTransform(x);  // a kinematic body gets there by motion during the step
-        if (!b.component->IsKinematic()) {
+        // A kinematic body gets there by motion during the step, except before its first step:
+        // a body created and then placed by code in one frame starts where it was placed.
+        rb.setWorldTransform(x);
+        if (!b.component->IsKinematic() || !b.stepped) {
             rb.setInterpolationWorldTransform(x);
             rb.activate(true);
         }
@@ -542,6 +544,7 @@ struct PhysicsSystem::Impl {
         }
         Prepare();
         world.stepSimulation(dt, 0);
+        for (auto& b : bodies) b->stepped = b->inWorld;
         WriteBack();
     }
 
@@ -898,8 +901,6 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3&
 }
 
 void PhysicsSystem::SyncTransforms() { m_impl->Prepare(); }
-
-std::size_t PhysicsSystem::BodyCount() const { return m_impl->bodies.size(); }
 
 void PhysicsSystem::AddBody(RigidBody& component) {
     if (component.m_record) return;

@@ -33,7 +33,6 @@ public:
                                       unsigned layerMask, bool includeTriggers);
     // Brings bodies and colliders up to date with their transforms (done before each step).
     void SyncTransforms();
-    std::size_t BodyCount() const;
 
     // --- Called by the components -------------------------------------------------------------
     void AddBody(RigidBody& body);
@@ -46,10 +45,8 @@ public:
     void RemoveJoint(Joint& joint);
     void UpdateJoint(Joint& joint);  // motions and limits
 
-    struct Impl;
-    Impl& GetImpl() { return *m_impl; }
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -39,6 +39,7 @@ struct BodyRecord {
     bool valid = false;  // false: a configuration fault keeps it (and its colliders) out of the world
     bool inWorld = false;
     bool shapeDirty = true;
+    bool stepped = false;  // has been through a step; until then a moved transform places it
     int layer = 0;
     int depth = 0;  // number of ancestors; parents write their poses back before children
     PoseCache pose;
