@@ -221,7 +221,6 @@ struct PhysicsSystem::Impl {
     // and moving bodies in different lists.
     void ApplySettings(BodyRecord& b) {
         if (!b.body) return;
-        bool wasInWorld = b.inWorld;
         RemoveFromWorld(b);
         btRigidBody& rb = *b.body;
         RigidBody& c = *b.component;
@@ -247,14 +246,7 @@ struct PhysicsSystem::Impl {
         }
         rb.updateInertiaTensor();
         rb.setDamping(DampingFor(c.GetDrag(), fixedDeltaTime), DampingFor(c.GetAngularDrag(), fixedDeltaTime));
-        if (wasInWorld || b.valid) AddToWorld(b);
-        ApplyGravity(b);
-    }
-
-    BodyRecord* FindBody(const RigidBody& c) {
-        for (auto& b : bodies)
-            if (b->component == &c) return b.get();
-        return nullptr;
+        AddToWorld(b);  // also gives it its gravity
     }
 
     // The nearest body record on the object or above it.
@@ -390,12 +382,10 @@ struct PhysicsSystem::Impl {
                 compound->addChildShape(ToBt(c->localPosition, c->localRotation), c->shape.get());
             shape = std::move(compound);
         }
-        bool wasInWorld = b.inWorld;
-        RemoveFromWorld(b);
+        RemoveFromWorld(b);  // drops the pairs, whose collision algorithms depend on the old shape
         b.body->setCollisionShape(use ? use : shape.get());
         b.shape = std::move(shape);
-        ApplySettings(b);  // inertia follows the shape
-        if (wasInWorld) AddToWorld(b);
+        ApplySettings(b);  // inertia follows the shape; adds the body back
     }
 
     // Every collider to the nearest body above it; shapes rebuilt where their parts changed.
