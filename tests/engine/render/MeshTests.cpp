@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/testing/WorldFixture.h"
 
@@ -60,6 +61,32 @@ TEST(MeshTest, SkinnedMeshFollowsItsBones) {
     EXPECT_TRUE(Near(skinned->GetPosedMesh().GetBounds().center, Vec3(0.f)));
     bone->GetTransform().SetLocalPosition({0.f, 3.f, 0.f});
     EXPECT_TRUE(Near(skinned->GetPosedMesh().GetBounds().center, {0.f, 3.f, 0.f}));
+}
+
+}  // namespace
+
+namespace {
+
+// A system that adds a renderer from inside its own call, so the render system is created
+// while the world is calling its systems.
+class SpawningSystem : public engine::WorldSystem {
+public:
+    explicit SpawningSystem(engine::World& w) : world(w) {}
+    void OnAnimate(float) override {
+        if (spawned++ < 3) world.CreateObject("Late")->AddComponent<engine::MeshRenderer>();
+    }
+    engine::World& world;
+    int spawned = 0;
+};
+
+TEST(RenderSystemTest, RenderersCreatedDuringASystemCallFindTheirSystem) {
+    engine::testing::WorldFixture f;
+    f.world.AddSystem<SpawningSystem>(f.world);
+    struct Quiet : engine::WorldSystem {};
+    f.world.AddSystem<Quiet>();  // a system after the spawning one is called after the list grew
+    f.Step(4);
+    EXPECT_NE(f.world.GetSystem<engine::RenderSystem>(), nullptr);
+    EXPECT_EQ(f.world.FindObjectsOfType<engine::MeshRenderer>().size(), 3u);
 }
 
 }  // namespace
