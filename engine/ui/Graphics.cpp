@@ -13,13 +13,32 @@ std::vector<detail::ColorVertex>& UiDrawList::For(const Texture* texture) {
     return m_runs.back().vertices;
 }
 
+std::vector<detail::ColorVertex>& UiDrawList::For(const Texture* texture, const Vec2& whiteUv) {
+    auto& vertices = For(texture);
+    m_runs.back().hasWhite = true;
+    m_runs.back().whiteUv = whiteUv;
+    return vertices;
+}
+
+std::vector<detail::ColorVertex>& UiDrawList::ForPlain(Vec2& uv) {
+    if (!m_runs.empty() && m_runs.back().hasWhite) {
+        uv = m_runs.back().whiteUv;
+        return m_runs.back().vertices;
+    }
+    uv = Vec2(0.5f);
+    return For(nullptr);
+}
+
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
 
 void Image::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.f, 1.f); }
 
 void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     const Texture* texture = m_sprite ? m_sprite->GetTexture().get() : nullptr;
-    auto& vertices = out.For(texture);
+    Vec2 white{0.f};
+    auto& vertices = texture ? out.For(texture) : out.ForPlain(white);
+    // uv of a plain rectangle: every corner samples the white point.
+    auto uv = [&](const Rect& spriteUv) { return texture ? spriteUv : Rect{white.x, white.y, 0.f, 0.f}; };
     if (m_type == ImageType::SLICED && m_sprite && texture) {
         const Vec2 px = m_sprite->GetPixelSize();
         const Vec4 border = m_sprite->GetBorder();
@@ -32,12 +51,12 @@ void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
         if (amount <= 0.f) return;
         const float w = r.width * amount;
         if (m_fillOrigin == FillOrigin::LEFT)
-            detail::AppendQuad(vertices, {r.x, r.y, w, r.height}, {0.f, 0.f, amount, 1.f}, m_color);
+            detail::AppendQuad(vertices, {r.x, r.y, w, r.height}, uv({0.f, 0.f, amount, 1.f}), m_color);
         else
-            detail::AppendQuad(vertices, {r.x + r.width - w, r.y, w, r.height}, {1.f - amount, 0.f, amount, 1.f}, m_color);
+            detail::AppendQuad(vertices, {r.x + r.width - w, r.y, w, r.height}, uv({1.f - amount, 0.f, amount, 1.f}), m_color);
         return;
     }
-    detail::AppendQuad(vertices, r, {0.f, 0.f, 1.f, 1.f}, m_color);
+    detail::AppendQuad(vertices, r, uv({0.f, 0.f, 1.f, 1.f}), m_color);
 }
 
 std::shared_ptr<Font> Text::GetFont() const { return m_font ? m_font : Font::Default(); }
@@ -69,12 +88,12 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     // Lay out in canvas units inside the rectangle, then place in pixels.
     const Rect box{0.f, 0.f, r.width / pixelScale, r.height / pixelScale};
     const TextLayout layout = LayoutText(m_text, settings, box);
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(m_fontSize * pixelScale)), 1, 256);
+    if (layout.quads.empty()) return;
+    auto& vertices = out.For(layout.atlas.get(), layout.whiteUv);
     for (const GlyphQuad& q : layout.quads) {
-        const Texture* atlas = settings.font->GetAtlas(q.style, pixelSize).texture.get();
         const Rect placed{r.x + q.rect.x * pixelScale, r.y + q.rect.y * pixelScale, q.rect.width * pixelScale,
                           q.rect.height * pixelScale};
-        detail::AppendQuad(out.For(atlas), placed, q.uv, q.color);
+        detail::AppendQuad(vertices, placed, q.uv, q.color);
     }
 }
 

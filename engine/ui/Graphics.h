@@ -22,10 +22,17 @@ public:
     struct Run {
         const Texture* texture;
         std::vector<detail::ColorVertex> vertices;
+        bool hasWhite = false;
+        Vec2 whiteUv{0.f};
     };
     // The vertices to append to for a picture (nullptr: plain white), continuing the last run
     // when it has the same picture.
     std::vector<detail::ColorVertex>& For(const Texture* texture);
+    // The same for a picture with a patch of full coverage at whiteUv (a font atlas).
+    std::vector<detail::ColorVertex>& For(const Texture* texture, const Vec2& whiteUv);
+    // For plain colour: continues the last run when its picture has a white patch, so plain
+    // rectangles between texts add no draw call; uv is set to the point to sample.
+    std::vector<detail::ColorVertex>& ForPlain(Vec2& uv);
     const std::vector<Run>& GetRuns() const { return m_runs; }
 
 private:
