@@ -29,7 +29,7 @@ endfunction()
 function(pell_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_testing GTest::gmock GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_testing GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${PELL_WARNINGS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"

@@ -3,16 +3,25 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace PellCore::detail {
 
 std::string FullTypeName(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::string_view full = (status == 0 && demangled) ? demangled : type.name();
+    std::string name;
+    name.reserve(full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            name += '.';
+            ++i;
+        } else {
+            name += full[i];
+        }
+    }
     std::free(demangled);
-    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-        name.replace(at, 2, ".");
     return name;
 }
 

@@ -235,12 +235,12 @@ std::string SceneObject::GetPath() const {
 Component* SceneObject::AddComponent(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_object = this;
-    m_components.push_back(std::move(component));
+    m_components.push_back(component);  // `component` keeps it alive if its creation call removes it
     if (m_world && m_activeInHierarchy && !m_beingDestroyed) {
         m_world->CreateComponent(*raw);
         if (!raw->m_removed && raw->m_enabled && m_activeInHierarchy && !raw->m_live) m_world->MakeLive(*raw);
     }
-    return raw;
+    return raw->m_removed ? nullptr : raw;
 }
 
 void SceneObject::CollectHierarchy(std::vector<SceneObject*>& out, bool includeInactive) {

@@ -128,6 +128,7 @@ public:
     int GetSceneId() const { return m_sceneId; }
 
     // Adds a component. On an active object in a world it is created and enabled at once.
+    // Returns nullptr when its own creation call removed it again (a duplicate singleton).
     template <class T>
     T* AddComponent();
     Component* AddComponent(std::shared_ptr<Component> component);
@@ -172,9 +173,7 @@ template <class T>
 T* SceneObject::AddComponent() {
     auto component = std::make_shared<T>();
     component->m_hooks = Component::HooksOf<T>();
-    T* raw = component.get();
-    AddComponent(std::static_pointer_cast<Component>(std::move(component)));
-    return raw;
+    return static_cast<T*>(AddComponent(std::static_pointer_cast<Component>(std::move(component))));
 }
 
 template <class T>

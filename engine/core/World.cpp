@@ -351,6 +351,33 @@ void World::AttachAndActivate(const std::shared_ptr<SceneObject>& root, SceneObj
     if (root->m_activeSelf && (!root->m_parent || root->m_parent->m_activeInHierarchy)) ActivateHierarchy(*root);
 }
 
+SceneObject* World::Instantiate(const Template& source, SceneObject* parent) {
+    return Instantiate(source.GetRoot(), parent);
+}
+
+SceneObject* World::Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+    auto copy = CopyHierarchy(source.GetRoot());
+    Transform& t = copy->GetTransform();
+    if (parent) {
+        // The given placement is in world space; the copy is not attached yet, so convert here.
+        Transform& p = parent->GetTransform();
+        t.SetLocalPosition(p.InverseTransformPoint(position));
+        t.SetLocalRotation(glm::inverse(p.GetRotation()) * rotation);
+    } else {
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    }
+    AttachAndActivate(copy, parent, -1);
+    return copy.get();
+}
+
+SceneObject* World::Instantiate(const SceneObject& source, SceneObject* parent) {
+    auto copy = CopyHierarchy(source);
+    AttachAndActivate(copy, parent, -1);
+    return copy.get();
+}
+
 void World::ActivateHierarchy(SceneObject& object) {
     // Flags first, so creation calls see the whole newly active hierarchy as active.
     std::vector<SceneObject*> activated;
@@ -541,6 +568,16 @@ bool World::LoadScene(std::string_view path, SceneLoadMode mode) {
     auto roots = std::move(parsed.Value());
     for (auto& root : roots) AttachAndActivate(root, nullptr, id);
     return true;
+}
+
+bool World::UnloadScene(std::string_view path) {
+    for (auto& scene : m_scenes) {
+        if (scene->unloading || scene->id == m_persistentScene || scene->path != path) continue;
+        scene->unloading = true;
+        for (auto& root : scene->roots) Destroy(root.get());
+        return true;
+    }
+    return false;
 }
 
 // ============================================================================================

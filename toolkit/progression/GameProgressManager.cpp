@@ -1,0 +1,22 @@
+#include "toolkit/progression/GameProgressManager.h"
+
+#include "toolkit/progression/SaveDataAccess.h"
+#include "toolkit/progression/detail/Wrapping.h"
+
+namespace PellGameplay {
+
+void GameProgressManager::Init() { m_currentLevel = SaveDataAccess::GetInt(PROGRESS_MANAGER_LEVEL, 0); }
+
+int GameProgressManager::Level() {
+    GameProgressManager* manager = Instance();
+    return manager ? manager->m_currentLevel : 0;
+}
+
+void GameProgressManager::LevelCompleted() { SetLevel(detail::WrappingAdd(m_currentLevel, std::int32_t{1})); }
+
+void GameProgressManager::SetLevel(int level) {
+    m_currentLevel = level;
+    SaveDataAccess::SetInt(PROGRESS_MANAGER_LEVEL, m_currentLevel);
+}
+
+}  // namespace PellGameplay

@@ -1,0 +1,35 @@
+#include "toolkit/progression/SimpleBank.h"
+
+#include "toolkit/progression/SaveDataAccess.h"
+#include "toolkit/progression/detail/Wrapping.h"
+
+namespace PellGameplay {
+
+void SimpleBank::Init() {
+    m_money = SaveDataAccess::GetLong(SIMPLE_BANK_MONEY, 0);
+    SendMoneyValueChanged(m_money);
+}
+
+void SimpleBank::StoreAndAnnounce() {
+    SaveDataAccess::SetLong(SIMPLE_BANK_MONEY, m_money);
+    SendMoneyValueChanged(m_money);
+}
+
+void SimpleBank::AddMoney(std::int64_t money) {
+    m_money = detail::WrappingAdd(m_money, money);
+    StoreAndAnnounce();
+}
+
+void SimpleBank::OverrideMoney(std::int64_t money) {
+    m_money = money;
+    StoreAndAnnounce();
+}
+
+bool SimpleBank::Purchase(std::int64_t cost) {
+    if (m_money < cost) return false;
+    m_money = detail::WrappingSubtract(m_money, cost);
+    StoreAndAnnounce();
+    return true;
+}
+
+}  // namespace PellGameplay
