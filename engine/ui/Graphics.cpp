@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/detail/Quads.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,12 @@ std::vector<detail::ColorVertex>& UiDrawList::ForPlain(Vec2& uv) {
 }
 
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
+
+void Graphic::ReportMissingRectTransform() {
+    if (m_reportedMissingRect) return;
+    m_reportedMissingRect = true;
+    Log::Error(GetTypeName() + ": the object has no RectTransform, so it is not drawn", &GetObject());
+}
 
 void Image::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.f, 1.f); }
 

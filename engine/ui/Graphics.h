@@ -48,6 +48,8 @@ public:
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
     RectTransform* GetRectTransform() const;
+    // Logs once that the element cannot be drawn for want of a rectangle transform.
+    void ReportMissingRectTransform();
     // Adds this element's triangles; screenRect is its rectangle in pixels, pixelScale the
     // canvas's pixels per unit.
     virtual void Populate(UiDrawList& out, const Rect& screenRect, float pixelScale) = 0;
@@ -55,6 +57,9 @@ public:
     Color m_color = Color::White();
     // Whether pointer presses land on it (and reach a selectable control above it).
     bool m_raycastTarget = true;
+
+private:
+    bool m_reportedMissingRect = false;
 };
 
 enum class ImageType { SIMPLE, SLICED, FILLED };

@@ -4,7 +4,9 @@
 #include "engine/testing/WorldFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -130,6 +132,38 @@ TEST_F(CanvasTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
     for (auto* row : rows) row->SetSizeDelta({50.f, 40.f});
     group->Apply();
     EXPECT_EQ(rows[2]->GetCanvasRect(), (Rect{75.f, 0.f, 50.f, 40.f}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasDrawListTest, ElementsDrawInHierarchyOrderAndOneWithoutARectangleIsReportedOnce) {
+    engine::testing::WorldFixture f;
+    engine::Screen::SetSize(540, 960);
+    auto* canvas = f.world.CreateObject("Canvas")->AddComponent<Canvas>();
+    auto* first = f.world.CreateObject("First", &canvas->GetObject());
+    first->AddComponent<RectTransform>()->SetFixed({0.f, 0.f}, {10.f, 10.f}, {5.f, 5.f});
+    first->AddComponent<engine::ui::Image>()->SetColor({1.f, 0.f, 0.f, 1.f});
+    auto* loose = f.world.CreateObject("Loose", &canvas->GetObject());
+    loose->AddComponent<engine::ui::Image>();
+    auto* second = f.world.CreateObject("Second", first);
+    second->AddComponent<RectTransform>();
+    second->AddComponent<engine::ui::Image>()->SetColor({0.f, 0.f, 1.f, 1.f});
+
+    engine::LogCapture log;
+    auto colours = [&] {
+        UiDrawList list;
+        UiSystem::For(f.world).BuildDrawList(list);
+        std::vector<float> reds;
+        for (auto& run : list.GetRuns())
+            for (std::size_t i = 0; i < run.vertices.size(); i += 6) reds.push_back(run.vertices[i].color.r);
+        return reds;
+    };
+    EXPECT_EQ(colours(), (std::vector<float>{1.f, 0.f}));  // the child after its parent
+    EXPECT_EQ(colours().size(), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no RectTransform"));
 }
 
 }  // namespace
