@@ -35,11 +35,6 @@ FrameStatsOverlay* FrameStatsOverlay::Create(engine::World& world) {
     return overlay;
 }
 
-bool FrameStatsOverlay::IsShown() const {
-    engine::ui::Text* text = m_text.Get();
-    return text && text->GetObject().GetParent()->IsActiveSelf();
-}
-
 void FrameStatsOverlay::OnFrame() {
     engine::ui::Text* text = m_text.Get();
     if (!text) return;

@@ -20,7 +20,6 @@ public:
     // Creates the overlay's objects in the world, hidden.
     static FrameStatsOverlay* Create(engine::World& world);
     void OnFrame() override;
-    bool IsShown() const;
 
 private:
     engine::Ref<engine::ui::Text> m_text;
