@@ -94,7 +94,14 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     if (!settings.font) return;
     // Lay out in canvas units inside the rectangle, then place in pixels.
     const Rect box{0.f, 0.f, r.width / pixelScale, r.height / pixelScale};
-    const TextLayout layout = LayoutText(m_text, settings, box);
+    CachedLayout& c = m_cache;
+    if (c.text != m_text || c.font != settings.font.get() || c.fontSize != m_fontSize || c.pixelScale != pixelScale ||
+        c.lineSpacing != m_lineSpacing || c.color != m_color || c.alignment != m_alignment || c.richText != m_richText ||
+        c.wrap != m_wrap || c.box != box.Size()) {
+        c = {m_text, settings.font.get(), m_fontSize, pixelScale, m_lineSpacing, m_color, m_alignment, m_richText, m_wrap,
+             box.Size(), LayoutText(m_text, settings, box)};
+    }
+    const TextLayout& layout = c.layout;
     if (layout.quads.empty()) return;
     auto& vertices = out.For(layout.atlas.get(), layout.whiteUv);
     for (const GlyphQuad& q : layout.quads) {

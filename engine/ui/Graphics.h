@@ -122,6 +122,20 @@ public:
     bool m_richText = true;
     bool m_wrap = true;
     float m_lineSpacing = 1.f;
+
+private:
+    // The last layout and what it was made from: most texts stay the same from frame to frame.
+    struct CachedLayout {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0.f, pixelScale = 0.f, lineSpacing = 0.f;
+        Color color;
+        TextAnchor alignment = TextAnchor::UPPER_LEFT;
+        bool richText = false, wrap = false;
+        Vec2 box{-1.f};
+        TextLayout layout;
+    };
+    CachedLayout m_cache;
 };
 
 }  // namespace engine::ui

@@ -167,3 +167,33 @@ TEST(CanvasDrawListTest, ElementsDrawInHierarchyOrderAndOneWithoutARectangleIsRe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasDrawListTest, TextFollowsChangesOfItsTextColourAndRectangle) {
+    engine::testing::WorldFixture f;
+    engine::Screen::SetSize(540, 960);
+    auto* canvas = f.world.CreateObject("Canvas")->AddComponent<Canvas>();
+    auto* o = f.world.CreateObject("Label", &canvas->GetObject());
+    auto* rect = o->AddComponent<RectTransform>();
+    rect->SetFixed({0.f, 0.f}, {400.f, 100.f}, {200.f, 50.f});
+    auto* text = o->AddComponent<engine::ui::Text>();
+    text->SetText("abc");
+    auto draw = [&] {
+        UiDrawList list;
+        UiSystem::For(f.world).BuildDrawList(list);
+        return list.GetRuns().empty() ? std::vector<engine::detail::ColorVertex>() : list.GetRuns()[0].vertices;
+    };
+    EXPECT_EQ(draw().size(), 3u * 6u);
+    text->SetText("abcd");
+    EXPECT_EQ(draw().size(), 4u * 6u);
+    text->SetColor({0.f, 1.f, 0.f, 1.f});
+    EXPECT_EQ(draw()[0].color, (engine::Color{0.f, 1.f, 0.f, 1.f}));
+    const float x = draw()[0].position.x;
+    rect->SetAnchoredPosition({300.f, 50.f});
+    EXPECT_FLOAT_EQ(draw()[0].position.x, x + 100.f);
+    text->m_alignment = engine::ui::TextAnchor::UPPER_RIGHT;
+    EXPECT_GT(draw()[0].position.x, x + 200.f);
+}
+
+}  // namespace
