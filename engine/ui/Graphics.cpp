@@ -32,6 +32,10 @@ std::vector<detail::ColorVertex>& UiDrawList::ForPlain(Vec2& uv) {
 
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
 
+Color Graphic::GetDrawColor() const {
+    return {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
+}
+
 void Graphic::ReportMissingRectTransform() {
     if (m_reportedMissingRect) return;
     m_reportedMissingRect = true;
@@ -41,6 +45,7 @@ void Graphic::ReportMissingRectTransform() {
 void Image::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.f, 1.f); }
 
 void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
+    const Color color = GetDrawColor();
     const Texture* texture = m_sprite ? m_sprite->GetTexture().get() : nullptr;
     Vec2 white{0.f};
     auto& vertices = texture ? out.For(texture) : out.ForPlain(white);
@@ -50,7 +55,7 @@ void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
         const Vec2 px = m_sprite->GetPixelSize();
         const Vec4 border = m_sprite->GetBorder();
         // Borders keep their size in canvas units (a sprite's pixels at 100 per unit scale with the canvas).
-        detail::AppendSliced(vertices, r, border * pixelScale, border / Vec4(px.x, px.y, px.x, px.y), m_color);
+        detail::AppendSliced(vertices, r, border * pixelScale, border / Vec4(px.x, px.y, px.x, px.y), color);
         return;
     }
     if (m_type == ImageType::FILLED) {
@@ -58,12 +63,12 @@ void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
         if (amount <= 0.f) return;
         const float w = r.width * amount;
         if (m_fillOrigin == FillOrigin::LEFT)
-            detail::AppendQuad(vertices, {r.x, r.y, w, r.height}, uv({0.f, 0.f, amount, 1.f}), m_color);
+            detail::AppendQuad(vertices, {r.x, r.y, w, r.height}, uv({0.f, 0.f, amount, 1.f}), color);
         else
-            detail::AppendQuad(vertices, {r.x + r.width - w, r.y, w, r.height}, uv({1.f - amount, 0.f, amount, 1.f}), m_color);
+            detail::AppendQuad(vertices, {r.x + r.width - w, r.y, w, r.height}, uv({1.f - amount, 0.f, amount, 1.f}), color);
         return;
     }
-    detail::AppendQuad(vertices, r, uv({0.f, 0.f, 1.f, 1.f}), m_color);
+    detail::AppendQuad(vertices, r, uv({0.f, 0.f, 1.f, 1.f}), color);
 }
 
 std::shared_ptr<Font> Text::GetFont() const { return m_font ? m_font : Font::Default(); }
@@ -73,7 +78,7 @@ TextSettings Text::GetSettings(float pixelScale) const {
     s.font = GetFont();
     s.fontSize = m_fontSize;
     s.pixelScale = pixelScale;
-    s.color = m_color;
+    s.color = GetDrawColor();
     s.alignment = m_alignment;
     s.richText = m_richText;
     s.wrap = m_wrap;
@@ -96,9 +101,9 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     const Rect box{0.f, 0.f, r.width / pixelScale, r.height / pixelScale};
     CachedLayout& c = m_cache;
     if (c.text != m_text || c.font != settings.font.get() || c.fontSize != m_fontSize || c.pixelScale != pixelScale ||
-        c.lineSpacing != m_lineSpacing || c.color != m_color || c.alignment != m_alignment || c.richText != m_richText ||
+        c.lineSpacing != m_lineSpacing || c.color != settings.color || c.alignment != m_alignment || c.richText != m_richText ||
         c.wrap != m_wrap || c.box != box.Size()) {
-        c = {m_text, settings.font.get(), m_fontSize, pixelScale, m_lineSpacing, m_color, m_alignment, m_richText, m_wrap,
+        c = {m_text, settings.font.get(), m_fontSize, pixelScale, m_lineSpacing, settings.color, m_alignment, m_richText, m_wrap,
              box.Size(), LayoutText(m_text, settings, box)};
     }
     const TextLayout& layout = c.layout;

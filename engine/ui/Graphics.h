@@ -47,6 +47,11 @@ public:
 
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
+    // A multiplier over the colour that controls set to show their state (pressed, disabled),
+    // kept apart so that recolouring the element does not undo it.
+    const Color& GetTint() const { return m_tint; }
+    void SetTint(const Color& tint) { m_tint = tint; }
+    Color GetDrawColor() const;
     RectTransform* GetRectTransform() const;
     // Logs once that the element cannot be drawn for want of a rectangle transform.
     void ReportMissingRectTransform();
@@ -59,6 +64,7 @@ public:
     bool m_raycastTarget = true;
 
 private:
+    Color m_tint = Color::White();
     bool m_reportedMissingRect = false;
 };
 
