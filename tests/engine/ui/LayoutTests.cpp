@@ -100,6 +100,9 @@ TEST_F(CanvasTest, ChildrenAreLaidOutInsideTheirParentAndScaledByIt) {
     auto* corner = AddElement(&panel->GetObject(), {1.f, 1.f}, {100.f, 100.f});
     // The panel is 200 x 200 on the canvas around (540, 960); the child sits on its top-right corner.
     EXPECT_EQ(corner->GetCanvasRect(), (Rect{615.f, 1035.f, 50.f, 50.f}));
+    // A transform position moves the element on top of its layout, scaled by its parents.
+    corner->GetTransform().SetLocalPosition({20.f, -10.f, 0.f});
+    EXPECT_EQ(corner->GetCanvasRect(), (Rect{625.f, 1030.f, 50.f, 50.f}));
 }
 
 TEST_F(CanvasTest, SafeAreaIsTheWholeScreenUntilSet) {
