@@ -9,9 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/AudioAccess.h"
+#include "audio/AudioInterface.h"
+#include "audio/AudioManager.h"
+#include "audio/AudioTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/testing/WorldFixture.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
 #include "tests/toolkit/progression/GameplaySaveData.h"
 #include "toolkit/progression/ProgressionTypes.h"
 #include "toolkit/widgets/WidgetTypes.h"
@@ -25,6 +32,7 @@ struct WidgetFixture : ::testing::Test {
     progression_test::GameplaySaveData saveData;
 
     WidgetFixture() {
+        engine::ui::RegisterUiTypes();
         PellGameplay::RegisterProgressionTypes();
         PellGameplay::RegisterWidgetTypes();
     }
@@ -50,6 +58,41 @@ struct WidgetFixture : ::testing::Test {
     }
 
     void Step(int frames = 1) { f.Step(frames, FRAME); }
+
+    // The façade's audio part over the authored mixer and sound list, rendering to no device.
+    // Its switches live in the save data.
+    void StartAudio() {
+        engine::RegisterAudioTypes();
+        PellAudio::RegisterAudioTypes();
+        f.world.AddSystem<engine::AudioSystem>(engine::AudioSystem::Backend::LOOPBACK);
+        auto mixer = f.assets.Load<engine::AudioMixer>("Audio/Mixer");
+        auto sounds = f.assets.Load<PellAudio::AudioSoundList>("Audio/SoundList");
+        ASSERT_TRUE(mixer.Ok()) << mixer.ErrorText();
+        ASSERT_TRUE(sounds.Ok()) << sounds.ErrorText();
+        soundList = sounds.Value();
+        audioInterface = AddObject("Startup")->AddComponent<PellAudio::AudioInterface>();
+        audioInterface->m_audioMixer = mixer.Value();
+        for (auto [field, name] : {std::pair{&PellAudio::AudioInterface::m_allSnapshot, "All"},
+                                   {&PellAudio::AudioInterface::m_noneSnapshot, "None"},
+                                   {&PellAudio::AudioInterface::m_musicSnapshot, "Music"},
+                                   {&PellAudio::AudioInterface::m_sfxSnapshot, "SFX"}})
+            audioInterface->*field = mixer.Value()->FindSnapshot(name);
+        audioInterface->m_audioSoundList = soundList;
+        audioManager.Initialise(audioInterface);
+        PellCore::Keystone::Instance().InitialiseAudioKeystone(&audioManager);
+    }
+    // Whether the effects channel has played clip since the last call (which stops it).
+    bool EffectPlayed(const PellAudio::AudioClipReference& clip) {
+        engine::AudioSource* source = audioManager.GetAudioSourceForChannel(PellAudio::AudioManager::CHANNEL_SFX);
+        if (!source) return false;
+        const bool played = source->IsPlaying() && source->m_clip == clip.audioClip;
+        source->Stop();
+        return played;
+    }
+
+    PellAudio::AudioManager audioManager;
+    PellAudio::AudioInterface* audioInterface = nullptr;
+    std::shared_ptr<PellAudio::AudioSoundList> soundList;
 
     // The label's text after each of the next frames.
     std::vector<std::string> Record(const engine::ui::Text& label, int frames) {
