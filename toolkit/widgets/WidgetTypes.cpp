@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "toolkit/widgets/CoinWidget.h"
 #include "toolkit/widgets/ExperienceWidget.h"
+#include "toolkit/widgets/HudGalleryDriver.h"
 #include "toolkit/widgets/RankingCell.h"
 #include "toolkit/widgets/RankingWidget.h"
 #include "toolkit/widgets/RealTimeRankingWidget.h"
@@ -28,6 +29,7 @@ void RegisterWidgetTypes() {
     registry.Register<TextWriter>("TextWriter");
     registry.Register<TouchArea, engine::ui::Selectable>("TouchArea");
     registry.Register<SoundToggleWidget>("SoundToggleWidget");
+    registry.Register<HudGalleryDriver>("HudGalleryDriver");
 }
 
 }  // namespace PellGameplay
