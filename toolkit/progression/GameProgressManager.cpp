@@ -6,7 +6,9 @@
 
 namespace PellGameplay {
 
-void GameProgressManager::Init() { m_currentLevel = PellCore::Pellam::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL, 0); }
+void GameProgressManager::Init() {
+    m_currentLevel = PellCore::Pellam::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL, 0);
+}
 
 int GameProgressManager::Level() {
     GameProgressManager* manager = Instance();

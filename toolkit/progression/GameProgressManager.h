@@ -1,6 +1,7 @@
 #pragma once
 // One progress level, kept in the save-data store through the façade under
-// "progress_manager_level" (a key of BucketGameplaySubmodule). It raises no events. (The game's own level number is a separate value.)
+// "progress_manager_level" (a key of BucketGameplaySubmodule). It raises no events. (The game's
+// own level number is a separate value.)
 
 #include <cstdint>
 
