@@ -38,9 +38,6 @@ public:
     // Starts the bar routine (once, at creation).
     void TransitionXPBar();
 
-    float GetValue() const { return m_value; }
-    float GetFollowValue() const { return m_followValue; }
-
     engine::Ref<engine::ui::Text> m_levelText;      // optional
     engine::Ref<engine::ui::Text> m_nextLevelText;  // optional
     engine::Ref<engine::ui::Image> m_progressImage;
