@@ -2,8 +2,12 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/GameplayEvents.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
     registry.Register<GameplayEvents>("GameplayEvents");
+    registry.Register<Level>("Level");
+    registry.Register<LevelManager>("LevelManager");
 }

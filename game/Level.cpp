@@ -1,0 +1,49 @@
+#include "game/Level.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+void Level::Describe(engine::TypeBuilder<Level>& t) {
+    t.Field("m_startPlatform", &Level::m_startPlatform)
+        .Field("m_ragdollTemplate", &Level::m_ragdollTemplate)
+        .Field("m_activeRagdoll", &Level::m_activeRagdoll)
+        .Field("m_levelStatus", &Level::m_levelStatus)
+        .Operation("InitialiseLevel", &Level::InitialiseLevel)
+        .Operation("LevelStarted", &Level::LevelStarted)
+        .Operation("CleanLevel", &Level::CleanLevel);
+}
+
+void Level::InitialiseLevel() {
+    SpawnRagdoll();
+    m_levelStatus = LevelStatus::IDLE;
+}
+
+void Level::LevelStarted() {
+    if (engine::SceneObject* ragdoll = m_activeRagdoll.Get())
+        engine::InvokeOperation(*ragdoll, "Ragdoll", "WalkOffEdge", {});
+    m_levelStatus = LevelStatus::PLAYING;
+}
+
+engine::Vec3 Level::GetLevelStartPoint() const {
+    engine::SceneObject* platform = m_startPlatform.Get();
+    if (!platform) {
+        engine::Log::Error("Level: m_startPlatform is not set", &GetObject());
+        return GetTransform().GetPosition();
+    }
+    engine::Vec3 p = platform->GetTransform().GetPosition();
+    return p;
+}
+
+void Level::CleanLevel() {
+    if (engine::SceneObject* ragdoll = m_activeRagdoll.Get()) GetWorld()->Destroy(ragdoll);
+}
+
+void Level::SpawnRagdoll() {
+    if (!m_ragdollTemplate) {
+        engine::Log::Error("Level: m_ragdollTemplate is not set; no ragdoll is spawned", &GetObject());
+        return;
+    }
+    engine::SceneObject* ragdoll = GetWorld()->Instantiate(*m_ragdollTemplate, &GetObject());
+    m_activeRagdoll = ragdoll->GetRef();
+    ragdoll->GetTransform().SetPosition(GetLevelStartPoint());
+}
