@@ -5,11 +5,14 @@
 namespace host {
 
 const char* HostUsage() {
-    return "usage: play [--headless] [--frames N] [--data-dir DIR] [--scene PATH]\n"
+    return "usage: play [--headless] [--frames N] [--data-dir DIR] [--scene PATH] [--screenshot FILE] [--size WxH]\n"
            "  --headless      no window; fixed frame time of 1/60 s, as fast as the machine runs\n"
            "  --frames N      stop after N frames\n"
            "  --data-dir DIR  where the preference store and log files live\n"
-           "  --scene PATH    first scene to load (an asset path such as Scenes/Smoke)\n";
+           "  --scene PATH    first scene to load (an asset path such as Scenes/Smoke)\n"
+           "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
+           "  --size WxH      window size in pixels (default 540x960)\n"
+           "  F1 in the window shows or hides the frame-time overlay\n";
 }
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string& error) {
@@ -45,6 +48,31 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             const std::string* v = value("--scene");
             if (!v) return std::nullopt;
             o.scene = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            const char* end = v->data() + v->size();
+            auto [xAt, ec1] = std::from_chars(v->data(), end, w);
+            bool ok = ec1 == std::errc() && xAt != end && (*xAt == 'x' || *xAt == 'X');
+            if (ok) {
+                auto [hEnd, ec2] = std::from_chars(xAt + 1, end, h);
+                ok = ec2 == std::errc() && hEnd == end;
+            }
+            if (!ok || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -12,6 +12,9 @@ struct HostOptions {
     std::optional<long> frames;  // stop after this many frames
     std::string dataDir;         // empty: the per-user data folder
     std::string scene;           // empty: the first scene of the game
+    std::string screenshot;      // render offscreen and save the last frame here as PNG
+    int width = 540;             // window size in pixels (--size WxH)
+    int height = 960;
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
 
@@ -55,19 +58,42 @@ int main(int argc, char** argv) {
     host::RegisterAllTypes();
 
     std::string scene = options->scene;
-    bool headless = options->headless;
     if (scene.empty()) {
         scene = host::GameStartScene();
         if (scene.empty()) {
             scene = "Scenes/Smoke";
-            std::printf("play: there is no game scene yet; running the engine's smoke scene headless\n");
-            headless = true;
+            std::printf("play: there is no game scene yet; running the engine's smoke scene\n");
         }
     }
+
+    // A screenshot renders offscreen, so it needs no display; otherwise a window is opened when
+    // a display exists, and the run is headless when none does.
+    const bool offscreen = !options->screenshot.empty();
+    if (offscreen && !options->frames) options->frames = 1;
+    bool headless = options->headless && !offscreen;
+    std::unique_ptr<engine::Window> window;
     if (!headless) {
-        std::printf("play: this build has no window yet; running headless\n");
-        headless = true;
+        if (!offscreen && !engine::Window::DisplayAvailable()) {
+            std::printf("play: no display found; running headless\n");
+            headless = true;
+        } else {
+            engine::Window::Options windowOptions;
+            windowOptions.width = options->width;
+            windowOptions.height = options->height;
+            windowOptions.offscreen = offscreen;
+            std::string windowError;
+            window = engine::Window::Open(windowOptions, windowError);
+            if (!window) {
+                if (offscreen) {
+                    std::fprintf(stderr, "play: cannot render the screenshot: %s\n", windowError.c_str());
+                    return 1;
+                }
+                std::printf("play: %s; running headless\n", windowError.c_str());
+                headless = true;
+            }
+        }
     }
+    if (!window) engine::Screen::SetSize(options->width, options->height);
     engine::Application::SetHeadless(headless);
 
     engine::AssetDatabase assets({PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR});
@@ -80,15 +106,44 @@ int main(int argc, char** argv) {
     }
 
     long frames = 0;
-    const float frameTime = 1.f / 60.f;
+    const float fixedFrameTime = 1.f / 60.f;
+    // A real window runs on the clock; offscreen and headless runs step 1/60 s per frame so they
+    // give the same result on every machine.
+    const bool realTime = window && !offscreen;
+    auto last = std::chrono::steady_clock::now();
     while (!engine::Application::QuitRequested() && (!options->frames || frames < *options->frames)) {
+        if (window) {
+            window->PumpEvents(*world);
+            if (window->CloseRequested()) break;
+        }
+        float frameTime = fixedFrameTime;
+        if (realTime) {
+            auto now = std::chrono::steady_clock::now();
+            frameTime = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
         world->Frame(frameTime);
         ++frames;
-        if (!options->frames && frames >= 600) break;  // headless without --frames: ten seconds of game time
+        const bool lastFrame = options->frames && frames >= *options->frames;
+        if (window && offscreen && lastFrame) {
+            std::string shotError;
+            if (!window->SaveScreenshot(options->screenshot, shotError)) {
+                std::fprintf(stderr, "play: %s\n", shotError.c_str());
+                return 1;
+            }
+            std::printf("play: wrote %s (%dx%d)\n", options->screenshot.c_str(), window->GetWidth(), window->GetHeight());
+        }
+        if (window) window->Present();
+        if (!window && !options->frames && frames >= 600) break;  // headless without --frames: ten seconds of game time
+    }
+    if (offscreen && frames == 0) {
+        std::fprintf(stderr, "play: no frame was drawn, so there is no screenshot\n");
+        return 1;
     }
     world->SendApplicationQuit();
     engine::Preferences::Save();
     world.reset();
+    window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
     return 0;
 }

@@ -21,7 +21,8 @@ float Curve::Duration() const { return m_keys.size() < 2 ? 0.f : m_keys.back().t
 
 float Curve::Evaluate(float time) const {
     if (m_keys.empty()) return 0.f;
-    if (time <= m_keys.front().time) return m_keys.front().value;
+    // NaN compares false everywhere and would walk past the last key.
+    if (!(time > m_keys.front().time)) return m_keys.front().value;
     if (time >= m_keys.back().time) return m_keys.back().value;
     auto hi = std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *hi;

@@ -280,6 +280,18 @@ Result<std::shared_ptr<const Template>> AssetDatabase::LoadTemplate(std::string_
     return std::static_pointer_cast<const Template>(std::static_pointer_cast<Template>(any.Value()));
 }
 
+std::unordered_map<std::type_index, AssetDatabase::LoaderEntry>& AssetDatabase::DefaultLoaders() {
+    static std::unordered_map<std::type_index, LoaderEntry> loaders;
+    return loaders;
+}
+
+const AssetDatabase::LoaderEntry* AssetDatabase::FindLoader(std::type_index type) const {
+    if (auto it = m_loaders.find(type); it != m_loaders.end()) return &it->second;
+    auto& defaults = DefaultLoaders();
+    if (auto it = defaults.find(type); it != defaults.end()) return &it->second;
+    return nullptr;
+}
+
 Result<std::shared_ptr<DataAsset>> AssetDatabase::LoadAny(std::type_index type, std::string_view path) {
     std::string key = std::string(type.name()) + ":" + std::string(path);
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
@@ -302,14 +314,14 @@ Result<std::shared_ptr<DataAsset>> AssetDatabase::LoadAny(std::type_index type, 
             return Error{file + ": a template needs exactly one top-level object, found " +
                          std::to_string(roots.Value().size())};
         asset = std::make_shared<Template>(roots.Value().front());
-    } else if (auto loader = m_loaders.find(type); loader != m_loaders.end()) {
-        auto file = Resolve(path, loader->second.extensions);
+    } else if (const LoaderEntry* loader = FindLoader(type)) {
+        auto file = Resolve(path, loader->extensions);
         if (!file) {
             std::string tried;
-            for (auto& e : loader->second.extensions) tried += (tried.empty() ? "" : ", ") + std::string(path) + e;
+            for (auto& e : loader->extensions) tried += (tried.empty() ? "" : ", ") + std::string(path) + e;
             return Error{"asset \"" + std::string(path) + "\" not found (looked for " + tried + ")"};
         }
-        auto loaded = loader->second.loader(*file, path, *this);
+        auto loaded = loader->loader(*file, path, *this);
         if (!loaded.Ok()) return Error{loaded.ErrorText()};
         asset = loaded.Value();
     } else {

@@ -84,6 +84,12 @@ public:
     void RegisterLoader(std::vector<std::string> extensions, Loader loader) {
         m_loaders[typeid(T)] = {std::move(extensions), std::move(loader)};
     }
+    // A loader that every database uses for T unless it registered its own; libraries call this
+    // from their type registration, before any database loads.
+    template <class T>
+    static void RegisterDefaultLoader(std::vector<std::string> extensions, Loader loader) {
+        DefaultLoaders()[typeid(T)] = {std::move(extensions), std::move(loader)};
+    }
 
     // A scene's top-level objects, freshly built and detached, for World::LoadScene.
     Result<std::vector<std::shared_ptr<SceneObject>>> LoadSceneDescription(std::string_view path);
@@ -101,6 +107,8 @@ private:
         std::vector<std::string> extensions;
         Loader loader;
     };
+    static std::unordered_map<std::type_index, LoaderEntry>& DefaultLoaders();
+    const LoaderEntry* FindLoader(std::type_index type) const;
     std::vector<std::filesystem::path> m_roots;
     std::unordered_map<std::type_index, LoaderEntry> m_loaders;
     std::unordered_map<std::string, std::shared_ptr<DataAsset>> m_cache;  // by type name + path

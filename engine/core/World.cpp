@@ -568,6 +568,16 @@ bool World::LoadScene(std::string_view path, SceneLoadMode mode) {
     return true;
 }
 
+bool World::UnloadScene(std::string_view path) {
+    for (auto& scene : m_scenes) {
+        if (scene->unloading || scene->id == m_persistentScene || scene->path != path) continue;
+        scene->unloading = true;
+        for (auto& root : scene->roots) Destroy(root.get());
+        return true;
+    }
+    return false;
+}
+
 // ============================================================================================
 // Finding
 // ============================================================================================

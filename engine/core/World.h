@@ -103,6 +103,10 @@ public:
     // Loads a scene asset by path ("Scenes/Startup"). REPLACE destroys every object of the loaded
     // scenes except those kept across loads. Returns false (after logging why) if it cannot load.
     bool LoadScene(std::string_view path, SceneLoadMode mode = SceneLoadMode::REPLACE);
+    // Starts unloading a loaded scene by its path: its objects are destroyed at the end of the
+    // frame and the scene goes with them. False when no such scene is loaded (or it is the one
+    // that holds objects kept across loads).
+    bool UnloadScene(std::string_view path);
     // A new empty scene made active (for code-built scenes and tests).
     int CreateScene(std::string name);
     int GetActiveSceneId() const { return m_activeScene; }

@@ -4,13 +4,13 @@
 #include "engine/testing/WorldFixture.h"
 #include "screens/GameScreenManager.h"
 #include "screens/ScreenManager.h"
-#include "screens/ScreenStackTypes.h"
+#include "screens/ScreensTypes.h"
 
 namespace {
 
 class GameScreenTable : public ::testing::Test {
 protected:
-    GameScreenTable() { UI::RegisterScreenStackTypes(); }
+    GameScreenTable() { UI::RegisterScreensTypes(); }
     engine::testing::WorldFixture f;
 };
 

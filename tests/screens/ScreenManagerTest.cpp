@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/testing/WorldFixture.h"
 #include "screens/ScreenManager.h"
-#include "screens/ScreenStackTypes.h"
+#include "screens/ScreensTypes.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using UI::ScreenManager;
 class ScreenStack : public ::testing::Test {
 protected:
     ScreenStack() {
-        UI::RegisterScreenStackTypes();
+        UI::RegisterScreensTypes();
         f.assets.AddRoot(SCREENS_TEST_ASSET_DIR);
         canvas = f.world.CreateObject("Canvas");
         canvas->GetTransform().SetPosition({100, 0, 0});

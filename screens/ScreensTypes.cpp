@@ -1,13 +1,14 @@
-#include "screens/ScreenStackTypes.h"
+#include "screens/ScreensTypes.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "screens/Screen.h"
 #include "screens/ScreenManager.h"
+#include "screens/UIAnimator.h"
 
 namespace UI {
 
-void RegisterScreenStackTypes() {
+void RegisterScreensTypes() {
     auto& registry = engine::TypeRegistry::Get();
+    registry.Register<PellCore::UI::UIAnimator>("UIAnimator");
     registry.Register<Screen>("Screen");
     registry.Register<ScreenManager>("ScreenManager");
 }

@@ -1,0 +1,940 @@
+// The physics system on Bullet: the only file of engine/physics that sees Bullet.
+//
+// Sections: conversions · Impl (world, filters) · attachments · transform sync · step and
+// write-back · contacts and triggers · ray casts · PhysicsSystem entry points
+//
+// Ownership: the Impl owns every Bullet object. A body record owns its btRigidBody and its
+// compound shape; a collider record owns its child shape and, for static and trigger colliders,
+// its own collision object. Records live from a component's Add* call to its Remove* call.
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/Records.h"
+
+namespace engine {
+
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::PoseCache;
+
+// ============================================================================================
+// Conversions
+// ============================================================================================
+namespace {
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 29);
+}
+
+// Changes whenever the transform or any ancestor changes, or the chain itself does.
+void Signatures(const Transform& t, std::uint64_t& signature, std::uint64_t& structure) {
+    std::uint64_t s = 1469598103934665603ull, c = s;
+    for (const Transform* p = &t; p; p = p->GetParent()) {
+        auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        c = Mix(c, address);
+        s = Mix(Mix(s, address), p->GetChangeCount());
+    }
+    signature = s;
+    structure = c;
+}
+
+int DepthOf(const SceneObject& o) {
+    int depth = 0;
+    for (const SceneObject* p = o.GetParent(); p; p = p->GetParent()) ++depth;
+    return depth;
+}
+
+float AbsMax(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+// Bullet damps by (1 - c)^dt per step; drag d should shrink the velocity by 1 / (1 + d dt).
+btScalar DampingFor(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f) return 0;
+    return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + double(drag) * dt), 1.0 / dt));
+}
+
+// Both sides of a pair of touching collision objects, as the filters need them.
+struct Side {
+    BodyRecord* owner = nullptr;
+    bool trigger = false;
+    int layer = 0;
+};
+
+Side SideOf(const btCollisionObject* o) {
+    Side s;
+    if (o->getUserIndex() == detail::RECORD_BODY) {
+        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+        s.owner = b;
+        s.layer = b->layer;
+    } else {
+        auto* c = static_cast<ColliderRecord*>(o->getUserPointer());
+        s.owner = c->owner;
+        s.trigger = c->trigger;
+        s.layer = c->owner && !c->trigger ? c->owner->layer : c->layer;
+    }
+    return s;
+}
+
+bool IsDynamic(const BodyRecord* b) { return b && !b->component->IsKinematic(); }
+
+// Whether two collision objects interact at all, now: the layer matrix, triggers only against
+// something with a body, solids only when one of them is dynamic.
+bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
+    Side sa = SideOf(a), sb = SideOf(b);
+    if (sa.owner && sa.owner == sb.owner) return false;
+    if (!Physics::GetLayerCollision(sa.layer, sb.layer)) return false;
+    if (sa.trigger || sb.trigger) return sa.owner || sb.owner;
+    return IsDynamic(sa.owner) || IsDynamic(sb.owner);
+}
+
+// Filters pairs again at every step, so run-time switches (kinematic, layers) take effect.
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && PairAllowed(a, b);
+    }
+};
+
+// Keeps broadphase pairs that can never interact out of the pair cache: parts of one body,
+// and two static colliders.
+struct BroadphaseFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        Side sa = SideOf(a), sb = SideOf(b);
+        if (!sa.owner && !sb.owner) return false;
+        return sa.owner != sb.owner;
+    }
+};
+
+// Enter below these separations (metres), stay below the larger one: contacts that hover at
+// the edge do not flicker between enter and exit.
+constexpr float CONTACT_ENTER = 0.01f;
+constexpr float CONTACT_STAY = 0.02f;
+constexpr float TRIGGER_ENTER = 0.f;
+constexpr float TRIGGER_STAY = 0.01f;
+
+}  // namespace
+
+// ============================================================================================
+// Impl
+// ============================================================================================
+
+struct PhysicsSystem::Impl {
+    btDefaultCollisionConfiguration configuration;
+    FilteringDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    BroadphaseFilter broadphaseFilter;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;        // in the order they were added
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were added
+    std::vector<BodyRecord*> writeOrder;  // bodies sorted by depth
+    bool writeOrderDirty = true;
+    bool attachmentsDirty = true;
+    std::uint64_t nextId = 1;
+    float fixedDeltaTime = 0.02f;
+    Vec3 gravity{0.f};
+
+    struct PairState {
+        std::uint64_t a = 0, b = 0;  // collider ids, a < b
+        Ref<Collider> colliderA, colliderB;
+        bool trigger = false;
+        float minSeparation = 0.f;
+        std::vector<ContactPoint> points;  // as seen from a
+    };
+    std::vector<PairState> pairs;  // touching after the last step, sorted by (a, b)
+
+    Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&broadphaseFilter);
+        world.setForceUpdateAllAabbs(false);
+        SetGravity(Physics::GetGravity());
+    }
+
+    ~Impl() {
+        for (auto& c : colliders)
+            if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
+        for (auto& b : bodies)
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+    }
+
+    void SetGravity(const Vec3& g) {
+        gravity = g;
+        world.setGravity(ToBt(g));
+        for (auto& b : bodies)
+            if (b->body) ApplyGravity(*b);
+    }
+
+    void ApplyGravity(BodyRecord& b) {
+        btRigidBody& rb = *b.body;
+        if (b.component->GetUseGravity()) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(ToBt(gravity));
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Bodies
+    // ----------------------------------------------------------------------------------------
+
+    void AddToWorld(BodyRecord& b) {
+        if (b.inWorld || !b.valid) return;
+        world.addRigidBody(b.body.get(), -1, -1);
+        b.inWorld = true;
+        ApplyGravity(b);  // adding a body gives it the world's gravity
+    }
+
+    void RemoveFromWorld(BodyRecord& b) {
+        if (!b.inWorld) return;
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    // Mass, inertia, kinematic flags, damping, gravity. Re-adds the body: Bullet keeps static
+    // and moving bodies in different lists.
+    void ApplySettings(BodyRecord& b) {
+        if (!b.body) return;
+        bool wasInWorld = b.inWorld;
+        RemoveFromWorld(b);
+        btRigidBody& rb = *b.body;
+        RigidBody& c = *b.component;
+        if (c.IsKinematic()) {
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                                 ~btCollisionObject::CF_STATIC_OBJECT);
+            rb.setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            btScalar mass = c.GetMass();
+            if (b.solids.empty()) {
+                inertia.setValue(mass / 6, mass / 6, mass / 6);  // a unit cube's
+            } else if (b.solids.size() == 1) {
+                b.solids[0]->shape->calculateLocalInertia(mass, inertia);
+            } else {
+                b.shape->calculateLocalInertia(mass, inertia);
+            }
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setMassProps(mass, inertia);
+            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            rb.activate(true);
+        }
+        rb.updateInertiaTensor();
+        rb.setDamping(DampingFor(c.GetDrag(), fixedDeltaTime), DampingFor(c.GetAngularDrag(), fixedDeltaTime));
+        if (wasInWorld || b.valid) AddToWorld(b);
+        ApplyGravity(b);
+    }
+
+    BodyRecord* FindBody(const RigidBody& c) {
+        for (auto& b : bodies)
+            if (b->component == &c) return b.get();
+        return nullptr;
+    }
+
+    // The nearest body record on the object or above it.
+    BodyRecord* OwnerOf(const SceneObject& object) {
+        for (const SceneObject* o = &object; o; o = o->GetParent())
+            for (RigidBody* rb : o->GetComponents<RigidBody>())
+                if (rb->m_record) return rb->m_record;
+        return nullptr;
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Colliders and attachments
+    // ----------------------------------------------------------------------------------------
+
+    std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const Vec3& scale) {
+        if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+            Vec3 half = glm::abs(box->GetSize() * scale) * 0.5f;
+            return std::make_unique<btBoxShape>(ToBt(half));
+        }
+        if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+            float s = std::max(AbsMax(scale.x, scale.y), std::abs(scale.z));
+            return std::make_unique<btSphereShape>(sphere->GetRadius() * s);
+        }
+        auto& capsule = dynamic_cast<const CapsuleCollider&>(c);
+        int axis = static_cast<int>(capsule.GetAxis());
+        float along = std::abs(scale[axis]);
+        float across = AbsMax(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        float radius = capsule.GetRadius() * across;
+        float cylinder = std::max(0.f, capsule.GetHeight() * along - 2.f * radius);
+        switch (capsule.GetAxis()) {
+            case CapsuleAxis::X: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            case CapsuleAxis::Z: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            case CapsuleAxis::Y: break;
+        }
+        return std::make_unique<btCapsuleShape>(radius, cylinder);
+    }
+
+    // The collider's shape pose relative to its owner body, or to its own object's pose.
+    void ComputeLocalPose(ColliderRecord& c) {
+        const Transform& t = c.component->GetTransform();
+        Vec3 offset = c.scale * c.component->GetCenter();
+        if (!c.owner || &c.owner->component->GetObject() == &c.component->GetObject()) {
+            c.localPosition = offset;
+            c.localRotation = Quat(1.f, 0.f, 0.f, 0.f);
+            return;
+        }
+        const Transform& bt = c.owner->component->GetTransform();
+        Quat inv = glm::inverse(bt.GetRotation());
+        Quat rot = t.GetRotation();
+        c.localRotation = glm::normalize(inv * rot);
+        c.localPosition = inv * (t.GetPosition() + rot * offset - bt.GetPosition());
+    }
+
+    btTransform ShapeWorldPose(const ColliderRecord& c) {
+        btTransform base;
+        if (c.owner && c.owner->body)
+            base = c.owner->body->getWorldTransform();
+        else
+            base = ToBt(c.pose.position, c.pose.rotation);
+        return base * ToBt(c.localPosition, c.localRotation);
+    }
+
+    void Detach(ColliderRecord& c) {
+        if (c.object) {
+            if (c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+            c.object.reset();
+        }
+        if (c.owner) {
+            BodyRecord* owner = c.owner;
+            auto it = std::find(owner->solids.begin(), owner->solids.end(), &c);
+            if (it != owner->solids.end()) {
+                owner->solids.erase(it);
+                // Rebuilt at once: the old compound must not outlive the child shape it holds.
+                RebuildShape(*owner);
+            }
+        }
+        c.owner = nullptr;
+    }
+
+    void Attach(ColliderRecord& c, BodyRecord* owner) {
+        Collider& component = *c.component;
+        const Transform& t = component.GetTransform();
+        c.owner = owner;
+        c.trigger = component.IsTrigger();
+        c.scale = t.GetLossyScale();
+        c.layer = component.GetObject().GetLayer();
+        Signatures(t, c.pose.signature, c.pose.structure);
+        c.pose.position = t.GetPosition();
+        c.pose.rotation = t.GetRotation();
+        c.shape = BuildShape(component, c.scale);
+        ComputeLocalPose(c);
+        c.dirty = false;
+        if (owner && !c.trigger) {
+            auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), &c,
+                                       [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
+            owner->solids.insert(at, &c);
+            owner->shapeDirty = true;
+            return;
+        }
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setUserIndex(detail::RECORD_COLLIDER);
+        c.object->setUserPointer(&c);
+        int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        if (owner) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            c.object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            c.object->setActivationState(ISLAND_SLEEPING);
+        }
+        c.object->setCollisionFlags(flags);
+        c.object->setWorldTransform(ShapeWorldPose(c));
+        if (!owner || owner->inWorld) {
+            world.addCollisionObject(c.object.get(), -1, -1);
+            world.updateSingleAabb(c.object.get());
+        }
+    }
+
+    void RebuildShape(BodyRecord& b) {
+        b.shapeDirty = false;
+        if (!b.body) return;
+        std::unique_ptr<btCollisionShape> shape;
+        if (b.solids.empty()) {
+            shape = std::make_unique<btEmptyShape>();
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+            for (ColliderRecord* c : b.solids)
+                compound->addChildShape(ToBt(c->localPosition, c->localRotation), c->shape.get());
+            shape = std::move(compound);
+        }
+        bool wasInWorld = b.inWorld;
+        RemoveFromWorld(b);
+        b.body->setCollisionShape(shape.get());
+        b.shape = std::move(shape);
+        ApplySettings(b);  // inertia follows the shape
+        if (wasInWorld) AddToWorld(b);
+    }
+
+    // Every collider to the nearest body above it; shapes rebuilt where their parts changed.
+    void ResolveAttachments() {
+        attachmentsDirty = false;
+        for (auto& c : colliders) {
+            BodyRecord* owner = OwnerOf(c->component->GetObject());
+            if (owner == c->owner && !c->dirty && c->trigger == c->component->IsTrigger()) continue;
+            Detach(*c);
+            Attach(*c, owner);
+        }
+        for (auto& b : bodies)
+            if (b->shapeDirty) RebuildShape(*b);
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Transform sync (before each step and ray cast)
+    // ----------------------------------------------------------------------------------------
+
+    void SyncBody(BodyRecord& b) {
+        b.layer = b.component->GetObject().GetLayer();
+        if (!b.inWorld) return;
+        const Transform& t = b.component->GetTransform();
+        std::uint64_t signature, structure;
+        Signatures(t, signature, structure);
+        if (signature == b.pose.signature) return;
+        b.pose.signature = signature;
+        if (structure != b.pose.structure) {
+            b.pose.structure = structure;
+            b.depth = DepthOf(b.component->GetObject());
+            writeOrderDirty = true;
+            attachmentsDirty = true;
+        }
+        Vec3 scale = t.GetLossyScale();
+        for (ColliderRecord* c : b.solids)
+            if (c->scale != scale && &c->component->GetObject() == &b.component->GetObject()) {
+                c->dirty = true;
+                attachmentsDirty = true;
+            }
+        Vec3 position = t.GetPosition();
+        Quat rotation = t.GetRotation();
+        if (position == b.pose.position && rotation == b.pose.rotation) return;
+        b.pose.position = position;
+        b.pose.rotation = rotation;
+        btRigidBody& rb = *b.body;
+        btTransform x = ToBt(position, rotation);
+        rb.setWorldTransform(x);  // a kinematic body gets there by motion during the step
+        if (!b.component->IsKinematic()) {
+            rb.setInterpolationWorldTransform(x);
+            rb.activate(true);
+        }
+    }
+
+    void SyncCollider(ColliderRecord& c) {
+        c.layer = c.component->GetObject().GetLayer();
+        const Transform& t = c.component->GetTransform();
+        bool onBodyObject = c.owner && &c.owner->component->GetObject() == &c.component->GetObject();
+        bool moved = false;
+        if (!onBodyObject) {
+            std::uint64_t signature, structure;
+            Signatures(t, signature, structure);
+            if (signature != c.pose.signature) {
+                moved = true;
+                c.pose.signature = signature;
+                if (structure != c.pose.structure) {
+                    c.pose.structure = structure;
+                    attachmentsDirty = true;  // it may belong to another body now
+                }
+                if (t.GetLossyScale() != c.scale) {
+                    c.dirty = true;
+                    attachmentsDirty = true;
+                }
+                c.pose.position = t.GetPosition();
+                c.pose.rotation = t.GetRotation();
+                if (c.owner) {
+                    Vec3 p = c.localPosition;
+                    Quat q = c.localRotation;
+                    ComputeLocalPose(c);
+                    if (!c.trigger && (p != c.localPosition || q != c.localRotation)) c.owner->shapeDirty = true;
+                }
+            }
+        }
+        // Triggers of a body follow it every step; static colliders only when they were moved.
+        if (c.object && (c.owner || moved)) {
+            btTransform x = ShapeWorldPose(c);
+            if (!(x == c.object->getWorldTransform())) {
+                c.object->setWorldTransform(x);
+                if (c.object->getBroadphaseHandle()) world.updateSingleAabb(c.object.get());
+            }
+        }
+    }
+
+    void Prepare() {
+        if (Physics::GetGravity() != gravity) SetGravity(Physics::GetGravity());
+        if (attachmentsDirty) ResolveAttachments();
+        for (auto& b : bodies) SyncBody(*b);
+        for (auto& c : colliders) SyncCollider(*c);
+        if (attachmentsDirty) {
+            ResolveAttachments();
+            for (auto& c : colliders) SyncCollider(*c);
+        }
+        for (auto& b : bodies)
+            if (b->shapeDirty) RebuildShape(*b);
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Step and write-back
+    // ----------------------------------------------------------------------------------------
+
+    void WriteBack() {
+        if (writeOrderDirty) {
+            writeOrder.clear();
+            for (auto& b : bodies) writeOrder.push_back(b.get());
+            std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                             [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+            writeOrderDirty = false;
+        }
+        for (BodyRecord* b : writeOrder) {
+            if (!b->inWorld || b->component->IsKinematic()) continue;
+            Transform& t = b->component->GetTransform();
+            std::uint64_t signature, structure;
+            if (!b->body->isActive()) {
+                // A sleeping body stays put, unless a parent body above it was just written.
+                Signatures(t, signature, structure);
+                if (signature == b->pose.signature) continue;
+            }
+            const btTransform& x = b->body->getWorldTransform();
+            Vec3 position = FromBt(x.getOrigin());
+            Quat rotation = FromBt(x.getRotation());
+            if (position != b->pose.position || rotation != b->pose.rotation) {
+                t.SetPositionAndRotation(position, rotation);
+                b->pose.position = position;
+                b->pose.rotation = rotation;
+            }
+            Signatures(t, b->pose.signature, structure);
+        }
+    }
+
+    void Step(float dt) {
+        if (dt != fixedDeltaTime) {
+            fixedDeltaTime = dt;
+            for (auto& b : bodies) ApplySettings(*b);
+        }
+        Prepare();
+        world.stepSimulation(dt, 0);
+        WriteBack();
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Contacts and triggers
+    // ----------------------------------------------------------------------------------------
+
+    static ColliderRecord* ColliderAt(const btCollisionObject* o, int index) {
+        if (o->getUserIndex() == detail::RECORD_COLLIDER) return static_cast<ColliderRecord*>(o->getUserPointer());
+        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+        if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[static_cast<std::size_t>(index)];
+        return b->solids.size() == 1 ? b->solids[0] : nullptr;
+    }
+
+    const PairState* FindPair(std::uint64_t a, std::uint64_t b) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(a, b),
+                                   [](const PairState& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
+                                       return std::make_pair(p.a, p.b) < k;
+                                   });
+        return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
+    }
+
+    std::vector<PairState> CollectPairs() {
+        std::vector<PairState> current;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int points = m->getNumContacts();
+            if (points == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            if (!PairAllowed(o0, o1)) continue;  // a manifold left over from before a switch
+            std::size_t first = current.size();
+            for (int k = 0; k < points; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                ColliderRecord* c0 = ColliderAt(o0, p.m_index0);
+                ColliderRecord* c1 = ColliderAt(o1, p.m_index1);
+                if (!c0 || !c1) continue;
+                bool flip = c0->id > c1->id;
+                ColliderRecord* ca = flip ? c1 : c0;
+                ColliderRecord* cb = flip ? c0 : c1;
+                PairState* pair = nullptr;
+                for (std::size_t j = first; j < current.size(); ++j)
+                    if (current[j].a == ca->id && current[j].b == cb->id) pair = &current[j];
+                if (!pair) {
+                    PairState fresh;
+                    fresh.a = ca->id;
+                    fresh.b = cb->id;
+                    fresh.colliderA = MakeRef(ca->component);
+                    fresh.colliderB = MakeRef(cb->component);
+                    fresh.trigger = ca->trigger || cb->trigger;
+                    fresh.minSeparation = p.getDistance();
+                    current.push_back(std::move(fresh));
+                    pair = &current.back();
+                }
+                pair->minSeparation = std::min(pair->minSeparation, float(p.getDistance()));
+                // Bullet's normal points from body 1 towards body 0.
+                Vec3 normal = FromBt(p.m_normalWorldOnB);
+                if (flip) normal = -normal;
+                Vec3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+                pair->points.push_back({point, normal, float(p.getDistance())});
+            }
+        }
+        std::erase_if(current, [&](const PairState& p) {
+            const PairState* before = FindPair(p.a, p.b);
+            bool was = before && before->trigger == p.trigger;
+            float limit = p.trigger ? (was ? TRIGGER_STAY : TRIGGER_ENTER) : (was ? CONTACT_STAY : CONTACT_ENTER);
+            return !(p.minSeparation < limit);
+        });
+        std::sort(current.begin(), current.end(),
+                  [](const PairState& x, const PairState& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+        return current;
+    }
+
+    struct Event {
+        PairState pair;
+        bool enter = false;
+    };
+
+    // Enters and exits of this step against the last one, in pair order.
+    std::vector<Event> DiffPairs(std::vector<PairState>& current) {
+        std::vector<Event> events;
+        std::size_t i = 0, j = 0;
+        while (i < pairs.size() || j < current.size()) {
+            bool takeOld = j == current.size() ||
+                           (i < pairs.size() && std::tie(pairs[i].a, pairs[i].b) < std::tie(current[j].a, current[j].b));
+            bool takeNew = i == pairs.size() ||
+                           (j < current.size() && std::tie(current[j].a, current[j].b) < std::tie(pairs[i].a, pairs[i].b));
+            if (takeOld) {
+                events.push_back({pairs[i++], false});
+            } else if (takeNew) {
+                events.push_back({current[j++], true});
+            } else {
+                if (pairs[i].trigger != current[j].trigger) {
+                    events.push_back({pairs[i], false});
+                    events.push_back({current[j], true});
+                }
+                ++i;
+                ++j;
+            }
+        }
+        pairs = std::move(current);
+        return events;
+    }
+
+    // Calls one side's components: those on the collider's object and on its body's object.
+    static void Deliver(Collider& self, Collider& other, const Event& e, bool sideA) {
+        std::vector<SceneObject*> targets{&self.GetObject()};
+        if (RigidBody* body = self.GetAttachedRigidBody())
+            if (&body->GetObject() != targets[0]) targets.push_back(&body->GetObject());
+        Contact contact;
+        if (!e.pair.trigger) {
+            contact.collider = &self;
+            contact.other = &other;
+            contact.otherBody = other.GetAttachedRigidBody();
+            if (e.enter) {
+                contact.points = e.pair.points;
+                if (!sideA)
+                    for (ContactPoint& p : contact.points) p.normal = -p.normal;
+            }
+        }
+        for (SceneObject* target : targets) {
+            auto components = target->GetAllComponents();  // calls may add or remove components
+            for (auto& c : components) {
+                if (!c->IsActiveAndEnabled()) continue;
+                if (e.pair.trigger) {
+                    if (e.enter)
+                        c->OnTriggerEnter(other);
+                    else
+                        c->OnTriggerExit(other);
+                } else {
+                    if (e.enter)
+                        c->OnContactEnter(contact);
+                    else
+                        c->OnContactExit(contact);
+                }
+            }
+        }
+    }
+
+    void DeliverEvents() {
+        std::vector<PairState> current = CollectPairs();
+        std::vector<Event> events = DiffPairs(current);
+        for (const Event& e : events) {
+            Collider* a = e.pair.colliderA.Get();
+            Collider* b = e.pair.colliderB.Get();
+            if (!a || !b) continue;
+            Deliver(*a, *b, e, true);
+            a = e.pair.colliderA.Get();
+            b = e.pair.colliderB.Get();
+            if (!a || !b) continue;
+            Deliver(*b, *a, e, false);
+        }
+    }
+
+    void ForgetPairsOf(std::uint64_t colliderId) {
+        std::erase_if(pairs, [&](const PairState& p) { return p.a == colliderId || p.b == colliderId; });
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Ray casts
+    // ----------------------------------------------------------------------------------------
+
+    struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+        RayCallback(const btVector3& from, const btVector3& to, unsigned mask_, bool triggers_)
+            : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_) {}
+        unsigned mask;
+        bool triggers;
+        ColliderRecord* hit = nullptr;
+
+        bool Accepts(const ColliderRecord* c) const {
+            return c && (triggers || !c->trigger) && c->layer >= 0 && c->layer < 32 && (mask & (1u << c->layer));
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == detail::RECORD_COLLIDER) return Accepts(static_cast<ColliderRecord*>(o->getUserPointer()));
+            return !static_cast<BodyRecord*>(o->getUserPointer())->solids.empty();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderRecord* c = ColliderAt(r.m_collisionObject, index);
+            if (!Accepts(c)) return m_closestHitFraction;
+            hit = c;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned mask,
+                                      bool triggers) {
+        float length = glm::length(direction);
+        if (!(length > 1e-12f) || !(maxDistance > 0.f)) return std::nullopt;
+        maxDistance = std::min(maxDistance, Physics::DEFAULT_MAX_DISTANCE);
+        Vec3 end = origin + direction / length * maxDistance;
+        Prepare();
+        world.updateAabbs();
+        RayCallback cb(ToBt(origin), ToBt(end), mask, triggers);
+        world.rayTest(ToBt(origin), ToBt(end), cb);
+        if (!cb.hasHit() || !cb.hit) return std::nullopt;
+        RaycastHit hit;
+        hit.point = FromBt(cb.m_hitPointWorld);
+        hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+        hit.distance = float(cb.m_closestHitFraction) * maxDistance;
+        hit.collider = cb.hit->component;
+        hit.rigidBody = cb.hit->owner ? cb.hit->owner->component : nullptr;
+        return hit;
+    }
+};
+
+// ============================================================================================
+// PhysicsSystem
+// ============================================================================================
+
+PhysicsSystem& PhysicsSystem::Of(World& world) {
+    if (auto* system = world.GetSystem<PhysicsSystem>()) return *system;
+    static bool s_triedSettings = false;
+    if (!Physics::SettingsLoaded() && !s_triedSettings && world.GetAssets()) {
+        s_triedSettings = true;
+        Physics::LoadSettings(*world.GetAssets());
+    }
+    return world.AddSystem<PhysicsSystem>();
+}
+
+PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (auto& b : m_impl->bodies) b->component->m_record = nullptr, b->component->m_system = nullptr;
+    for (auto& c : m_impl->colliders) c->component->m_record = nullptr, c->component->m_system = nullptr;
+}
+
+void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) {
+    m_impl->Step(fixedDeltaTime);
+    m_impl->DeliverEvents();
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 unsigned layerMask, bool includeTriggers) {
+    return m_impl->Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
+}
+
+void PhysicsSystem::SyncTransforms() { m_impl->Prepare(); }
+
+std::size_t PhysicsSystem::BodyCount() const { return m_impl->bodies.size(); }
+
+void PhysicsSystem::AddBody(RigidBody& component) {
+    if (component.m_record) return;
+    Impl& impl = *m_impl;
+    auto b = std::make_unique<BodyRecord>();
+    b->component = &component;
+    b->id = impl.nextId++;
+    b->valid = component.IsKinematic() || component.GetMass() > 0.f;
+    if (!b->valid)
+        Log::Error("RigidBody: m_mass must be greater than 0 on a dynamic body, found " +
+                       std::to_string(component.GetMass()) + "; the body stays out of the physics world",
+                   &component.GetObject());
+    const Transform& t = component.GetTransform();
+    b->layer = component.GetObject().GetLayer();
+    b->depth = DepthOf(component.GetObject());
+    Signatures(t, b->pose.signature, b->pose.structure);
+    b->pose.position = t.GetPosition();
+    b->pose.rotation = t.GetRotation();
+    if (b->valid) {
+        b->shape = std::make_unique<btEmptyShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
+        info.m_startWorldTransform = ToBt(b->pose.position, b->pose.rotation);
+        b->body = std::make_unique<btRigidBody>(info);
+        b->body->setUserIndex(detail::RECORD_BODY);
+        b->body->setUserPointer(b.get());
+        b->body->setSleepingThresholds(0.05f, 0.05f);
+    }
+    component.m_record = b.get();
+    impl.bodies.push_back(std::move(b));
+    impl.ApplySettings(*impl.bodies.back());
+    impl.writeOrderDirty = true;
+    impl.attachmentsDirty = true;
+    // Colliders below it may belong to it now; a shape appears only once they are resolved.
+    impl.ResolveAttachments();
+}
+
+void PhysicsSystem::RemoveBody(RigidBody& component) {
+    Impl& impl = *m_impl;
+    BodyRecord* b = component.m_record;
+    if (!b) return;
+    for (auto& c : impl.colliders)
+        if (c->owner == b) {
+            impl.Detach(*c);
+            c->dirty = true;
+        }
+    impl.RemoveFromWorld(*b);
+    component.m_record = nullptr;
+    std::erase_if(impl.bodies, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
+    impl.writeOrderDirty = true;
+    impl.attachmentsDirty = true;
+}
+
+void PhysicsSystem::UpdateBodySettings(RigidBody& component) {
+    if (BodyRecord* b = component.m_record) m_impl->ApplySettings(*b);
+}
+
+void PhysicsSystem::AddCollider(Collider& component) {
+    if (component.m_record) return;
+    Impl& impl = *m_impl;
+    auto c = std::make_unique<ColliderRecord>();
+    c->component = &component;
+    c->id = impl.nextId++;
+    component.m_record = c.get();
+    impl.colliders.push_back(std::move(c));
+    impl.attachmentsDirty = true;
+    impl.ResolveAttachments();
+}
+
+void PhysicsSystem::RemoveCollider(Collider& component) {
+    Impl& impl = *m_impl;
+    ColliderRecord* c = component.m_record;
+    if (!c) return;
+    impl.Detach(*c);
+    impl.ForgetPairsOf(c->id);
+    component.m_record = nullptr;
+    std::erase_if(impl.colliders, [c](const std::unique_ptr<ColliderRecord>& r) { return r.get() == c; });
+}
+
+void PhysicsSystem::UpdateCollider(Collider& component) {
+    if (ColliderRecord* c = component.m_record) {
+        c->dirty = true;
+        m_impl->attachmentsDirty = true;
+    }
+}
+
+}  // namespace engine
+
+// ============================================================================================
+// RigidBody operations that reach the physics world
+// ============================================================================================
+namespace engine {
+
+namespace {
+btRigidBody* LiveBody(const detail::BodyRecord* b) { return b && b->inWorld ? b->body.get() : nullptr; }
+
+// Runs fn on the Bullet body when it is live and dynamic, and wakes it: what every velocity,
+// force and impulse change needs.
+template <class Fn>
+void ChangeMotion(const detail::BodyRecord* b, bool kinematic, Fn fn) {
+    btRigidBody* rb = LiveBody(b);
+    if (!rb || kinematic) return;
+    fn(*rb);
+    rb->activate(true);
+}
+}  // namespace
+
+Vec3 RigidBody::GetVelocity() const {
+    btRigidBody* rb = LiveBody(m_record);
+    return rb ? FromBt(rb->getLinearVelocity()) : Vec3(0.f);
+}
+
+Vec3 RigidBody::GetAngularVelocity() const {
+    btRigidBody* rb = LiveBody(m_record);
+    return rb ? FromBt(rb->getAngularVelocity()) : Vec3(0.f);
+}
+
+void RigidBody::SetVelocity(const Vec3& v) {
+    ChangeMotion(m_record, m_isKinematic, [&](btRigidBody& rb) { rb.setLinearVelocity(ToBt(v)); });
+}
+
+void RigidBody::SetAngularVelocity(const Vec3& w) {
+    ChangeMotion(m_record, m_isKinematic, [&](btRigidBody& rb) { rb.setAngularVelocity(ToBt(w)); });
+}
+
+void RigidBody::AddForce(const Vec3& force) {
+    ChangeMotion(m_record, m_isKinematic, [&](btRigidBody& rb) { rb.applyCentralForce(ToBt(force)); });
+}
+
+void RigidBody::AddTorque(const Vec3& torque) {
+    ChangeMotion(m_record, m_isKinematic, [&](btRigidBody& rb) { rb.applyTorque(ToBt(torque)); });
+}
+
+void RigidBody::AddImpulse(const Vec3& impulse) {
+    ChangeMotion(m_record, m_isKinematic, [&](btRigidBody& rb) { rb.applyCentralImpulse(ToBt(impulse)); });
+}
+
+void RigidBody::AddImpulseAtPosition(const Vec3& impulse, const Vec3& worldPoint) {
+    ChangeMotion(m_record, m_isKinematic, [&](btRigidBody& rb) {
+        rb.applyImpulse(ToBt(impulse), ToBt(worldPoint) - rb.getCenterOfMassPosition());
+    });
+}
+
+Vec3 RigidBody::GetPosition() const {
+    btRigidBody* rb = LiveBody(m_record);
+    return rb ? FromBt(rb->getWorldTransform().getOrigin()) : GetTransform().GetPosition();
+}
+
+Quat RigidBody::GetRotation() const {
+    btRigidBody* rb = LiveBody(m_record);
+    return rb ? FromBt(rb->getWorldTransform().getRotation()) : GetTransform().GetRotation();
+}
+
+bool RigidBody::IsSleeping() const {
+    btRigidBody* rb = LiveBody(m_record);
+    return rb && !rb->isActive();
+}
+
+void RigidBody::WakeUp() {
+    if (btRigidBody* rb = LiveBody(m_record)) rb->activate(true);
+}
+
+bool RigidBody::IsSimulated() const { return LiveBody(m_record) != nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/physics/RigidBody.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+
+void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
+    t.Field("m_mass", &RigidBody::m_mass)
+        .Field("m_drag", &RigidBody::m_drag)
+        .Field("m_angularDrag", &RigidBody::m_angularDrag)
+        .Field("m_useGravity", &RigidBody::m_useGravity)
+        .Field("m_isKinematic", &RigidBody::m_isKinematic)
+        .Operation("SetKinematic", &RigidBody::SetKinematic)
+        .Operation("WakeUp", &RigidBody::WakeUp);
+}
+
+void RigidBody::OnEnable() {
+    if (World* world = GetWorld()) {
+        m_system = &PhysicsSystem::Of(*world);
+        m_system->AddBody(*this);
+    }
+}
+
+void RigidBody::OnDisable() {
+    if (m_system) m_system->RemoveBody(*this);
+    m_system = nullptr;
+}
+
+void RigidBody::SetMass(float kilograms) {
+    if (!(kilograms > 0.f)) {
+        Log::Error("RigidBody: m_mass must be greater than 0, found " + std::to_string(kilograms) + "; kept " +
+                       std::to_string(m_mass),
+                   GetWorld() ? &GetObject() : nullptr);
+        return;
+    }
+    m_mass = kilograms;
+    if (m_system) m_system->UpdateBodySettings(*this);
+}
+
+void RigidBody::SetDrag(float drag) {
+    m_drag = std::max(drag, 0.f);
+    if (m_system) m_system->UpdateBodySettings(*this);
+}
+
+void RigidBody::SetAngularDrag(float drag) {
+    m_angularDrag = std::max(drag, 0.f);
+    if (m_system) m_system->UpdateBodySettings(*this);
+}
+
+void RigidBody::SetUseGravity(bool useGravity) {
+    m_useGravity = useGravity;
+    if (m_system) m_system->UpdateBodySettings(*this);
+}
+
+void RigidBody::SetKinematic(bool isKinematic) {
+    if (m_isKinematic == isKinematic) return;
+    if (!isKinematic && !(m_mass > 0.f)) {
+        Log::Error("RigidBody: m_mass must be greater than 0 to leave kinematic mode, found " + std::to_string(m_mass),
+                   GetWorld() ? &GetObject() : nullptr);
+        return;
+    }
+    m_isKinematic = isKinematic;
+    if (m_system) m_system->UpdateBodySettings(*this);
+}
+
+void RigidBody::MovePosition(const Vec3& position) { GetTransform().SetPosition(position); }
+
+void RigidBody::MoveRotation(const Quat& rotation) { GetTransform().SetRotation(rotation); }
+
+}  // namespace engine

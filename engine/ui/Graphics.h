@@ -1,0 +1,119 @@
+#pragma once
+// What a canvas draws: images and texts. Each needs a rectangle transform on its object.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/GraphicsDevice.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+// Triangles in screen pixels, grouped into runs of one picture each, in drawing order.
+class UiDrawList {
+public:
+    struct Run {
+        const Texture* texture;
+        std::vector<detail::ColorVertex> vertices;
+    };
+    // The vertices to append to for a picture (nullptr: plain white), continuing the last run
+    // when it has the same picture.
+    std::vector<detail::ColorVertex>& For(const Texture* texture);
+    const std::vector<Run>& GetRuns() const { return m_runs; }
+
+private:
+    std::vector<Run> m_runs;
+};
+
+class Graphic : public Component {
+public:
+    static void Describe(TypeBuilder<Graphic>& t) {
+        t.Field("m_color", &Graphic::m_color).Field("m_raycastTarget", &Graphic::m_raycastTarget);
+    }
+
+    const Color& GetColor() const { return m_color; }
+    void SetColor(const Color& c) { m_color = c; }
+    RectTransform* GetRectTransform() const;
+    // Adds this element's triangles; screenRect is its rectangle in pixels, pixelScale the
+    // canvas's pixels per unit.
+    virtual void Populate(UiDrawList& out, const Rect& screenRect, float pixelScale) = 0;
+
+    Color m_color = Color::White();
+    // Whether pointer presses land on it (and reach a selectable control above it).
+    bool m_raycastTarget = true;
+};
+
+enum class ImageType { SIMPLE, SLICED, FILLED };
+enum class FillOrigin { LEFT, RIGHT };
+
+// A rectangle of colour, or of a sprite tinted by the colour. FILLED shows the part
+// m_fillAmount (0..1) of it, growing horizontally from m_fillOrigin.
+class Image : public Graphic {
+public:
+    static void Describe(TypeBuilder<Image>& t) {
+        t.Field("m_sprite", &Image::m_sprite)
+            .Field("m_type", &Image::m_type)
+            .Field("m_fillAmount", &Image::m_fillAmount)
+            .Field("m_fillOrigin", &Image::m_fillOrigin);
+    }
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
+    float GetFillAmount() const { return m_fillAmount; }
+    // Kept within 0..1.
+    void SetFillAmount(float amount);
+
+    void Populate(UiDrawList& out, const Rect& screenRect, float pixelScale) override;
+
+    std::shared_ptr<Sprite> m_sprite;
+    ImageType m_type = ImageType::SIMPLE;
+    float m_fillAmount = 1.f;
+    FillOrigin m_fillOrigin = FillOrigin::LEFT;
+};
+
+// A text in a TrueType font (the default font when none is set), laid out in its rectangle.
+// Sizes are canvas units; glyphs are baked at the size they appear on screen.
+class Text : public Graphic {
+public:
+    static void Describe(TypeBuilder<Text>& t) {
+        t.Field("m_text", &Text::m_text)
+            .Field("m_font", &Text::m_font)
+            .Field("m_fontSize", &Text::m_fontSize)
+            .Field("m_alignment", &Text::m_alignment)
+            .Field("m_richText", &Text::m_richText)
+            .Field("m_wrap", &Text::m_wrap)
+            .Field("m_lineSpacing", &Text::m_lineSpacing);
+    }
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    // The font in use: m_font, or the default font.
+    std::shared_ptr<Font> GetFont() const;
+    TextSettings GetSettings(float pixelScale = 1.f) const;
+    // The size the text takes unwrapped, and its height when wrapped to the rectangle's width.
+    float GetPreferredWidth() const;
+    float GetPreferredHeight() const;
+
+    void Populate(UiDrawList& out, const Rect& screenRect, float pixelScale) override;
+
+    std::string m_text;
+    std::shared_ptr<Font> m_font;
+    float m_fontSize = 14.f;
+    TextAnchor m_alignment = TextAnchor::UPPER_LEFT;
+    bool m_richText = true;
+    bool m_wrap = true;
+    float m_lineSpacing = 1.f;
+};
+
+}  // namespace engine::ui
+
+ENGINE_ENUM_NAMES(engine::ui::ImageType, {"SIMPLE", engine::ui::ImageType::SIMPLE}, {"SLICED", engine::ui::ImageType::SLICED},
+                  {"FILLED", engine::ui::ImageType::FILLED});
+ENGINE_ENUM_NAMES(engine::ui::FillOrigin, {"LEFT", engine::ui::FillOrigin::LEFT}, {"RIGHT", engine::ui::FillOrigin::RIGHT});

@@ -1,0 +1,200 @@
+#include "engine/ui/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+
+// Decodes UTF-8; malformed bytes become U+FFFD rather than being skipped silently.
+std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc >> 6) != 0x2) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+int HexDigit(std::uint32_t c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
+
+bool ParseHexColor(const std::vector<std::uint32_t>& s, std::size_t from, std::size_t to, Color& out) {
+    const std::size_t n = to - from;
+    if ((n != 7 && n != 9) || s[from] != '#') return false;
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t k = 0; k < (n - 1) / 2; ++k) {
+        const int hi = HexDigit(s[from + 1 + 2 * k]), lo = HexDigit(s[from + 2 + 2 * k]);
+        if (hi < 0 || lo < 0) return false;
+        channels[k] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+bool Matches(const std::vector<std::uint32_t>& s, std::size_t at, std::string_view word) {
+    if (at + word.size() > s.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (s[at + k] != static_cast<unsigned char>(word[k])) return false;
+    return true;
+}
+
+struct Line {
+    std::size_t begin = 0, end = 0;  // characters [begin, end), trailing spaces excluded from width
+    float width = 0.f;
+};
+
+}  // namespace
+
+std::vector<StyledChar> ParseRichText(std::string_view utf8, bool richText, const Color& color) {
+    const auto cps = DecodeUtf8(utf8);
+    std::vector<StyledChar> out;
+    out.reserve(cps.size());
+    int bold = 0, italic = 0;
+    std::vector<Color> colors{color};
+    auto style = [&] { return static_cast<FontStyle>((bold > 0 ? 1 : 0) | (italic > 0 ? 2 : 0)); };
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (richText && cps[i] == '<') {
+            std::size_t close = i + 1;
+            while (close < cps.size() && cps[close] != '>' && cps[close] != '<') ++close;
+            if (close < cps.size() && cps[close] == '>') {
+                bool known = true;
+                Color c;
+                if (Matches(cps, i, "<b>")) ++bold;
+                else if (Matches(cps, i, "</b>")) bold = std::max(0, bold - 1);
+                else if (Matches(cps, i, "<i>")) ++italic;
+                else if (Matches(cps, i, "</i>")) italic = std::max(0, italic - 1);
+                else if (Matches(cps, i, "</color>")) { if (colors.size() > 1) colors.pop_back(); }
+                else if (Matches(cps, i, "<color=") && ParseHexColor(cps, i + 7, close, c))
+                    colors.push_back({c.r, c.g, c.b, c.a * color.a});
+                else known = false;
+                if (known) {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out.push_back({cps[i], style(), colors.back()});
+    }
+    return out;
+}
+
+TextLayout LayoutText(std::string_view utf8, const TextSettings& settings, const Rect& box) {
+    TextLayout layout;
+    if (!settings.font || settings.fontSize <= 0.f) return layout;
+    const auto chars = ParseRichText(utf8, settings.richText, settings.color);
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(settings.fontSize * std::max(settings.pixelScale, 1e-3f))), 1, 256);
+    // Atlas pixels to layout units.
+    const float unit = settings.fontSize / static_cast<float>(pixelSize);
+    Font& font = *settings.font;
+    const GlyphAtlas& regular = font.GetAtlas(FontStyle::NORMAL, pixelSize);
+
+    std::vector<float> advance(chars.size(), 0.f);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].codepoint == '\n') continue;
+        const Glyph* g = font.GetAtlas(chars[i].style, pixelSize).Find(chars[i].codepoint);
+        advance[i] = g ? g->advance * unit : 0.f;
+        if (i + 1 < chars.size() && chars[i + 1].style == chars[i].style)
+            advance[i] += font.GetKerning(chars[i].style, pixelSize, chars[i].codepoint, chars[i + 1].codepoint) * unit;
+    }
+
+    // Break into lines: at newlines, and where a line would grow wider than the box.
+    const bool wrap = settings.wrap && box.width > 0.f;
+    std::vector<Line> lines;
+    Line line;
+    float x = 0.f;
+    std::size_t lastSpace = SIZE_MAX;
+    auto widthOf = [&](std::size_t b, std::size_t e) {
+        while (e > b && chars[e - 1].codepoint == ' ') --e;
+        float w = 0.f;
+        for (std::size_t k = b; k < e; ++k) w += advance[k];
+        return w;
+    };
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].codepoint == '\n') {
+            line.end = i;
+            line.width = widthOf(line.begin, i);
+            lines.push_back(line);
+            line = {i + 1, i + 1, 0.f};
+            x = 0.f;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (wrap && chars[i].codepoint != ' ' && x + advance[i] > box.width + 1e-3f && i > line.begin) {
+            const std::size_t breakAt = lastSpace != SIZE_MAX ? lastSpace + 1 : i;
+            line.end = breakAt;
+            line.width = widthOf(line.begin, breakAt);
+            lines.push_back(line);
+            line = {breakAt, breakAt, 0.f};
+            x = 0.f;
+            for (std::size_t k = breakAt; k < i; ++k) x += advance[k];
+            lastSpace = SIZE_MAX;
+        }
+        if (chars[i].codepoint == ' ') lastSpace = i;
+        x += advance[i];
+    }
+    line.end = chars.size();
+    line.width = widthOf(line.begin, line.end);
+    lines.push_back(line);
+
+    const float lineHeight = regular.lineHeight * unit * settings.lineSpacing;
+    const float ascent = regular.ascent * unit;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const int column = static_cast<int>(settings.alignment) % 3, row = static_cast<int>(settings.alignment) / 3;
+    float top = box.y + box.height;
+    if (row == 1) top = box.y + (box.height + blockHeight) * 0.5f;
+    if (row == 2) top = box.y + blockHeight;
+
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& ln = lines[l];
+        float penX = box.x;
+        if (column == 1) penX = box.x + (box.width - ln.width) * 0.5f;
+        if (column == 2) penX = box.x + box.width - ln.width;
+        const float baseline = top - ascent - lineHeight * static_cast<float>(l);
+        for (std::size_t i = ln.begin; i < ln.end; ++i) {
+            const StyledChar& c = chars[i];
+            if (const Glyph* g = font.GetAtlas(c.style, pixelSize).Find(c.codepoint); g && g->box.width > 0.f)
+                layout.quads.push_back({{penX + g->box.x * unit, baseline + g->box.y * unit, g->box.width * unit,
+                                         g->box.height * unit},
+                                        g->uv, c.color, c.style});
+            penX += advance[i];
+        }
+        layout.size.x = std::max(layout.size.x, ln.width);
+    }
+    layout.size.y = blockHeight;
+    layout.lineCount = static_cast<int>(lines.size());
+    return layout;
+}
+
+Vec2 MeasureText(std::string_view utf8, const TextSettings& settings, float maxWidth) {
+    return LayoutText(utf8, settings, {0.f, 0.f, maxWidth, 0.f}).size;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,25 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+void RegisterUiTypes() {
+    auto& r = TypeRegistry::Get();
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Canvas>("Canvas");
+    r.Register<CanvasScaler>("CanvasScaler");
+    r.Register<Graphic>("Graphic");
+    r.Register<Image, Graphic>("Image");
+    r.Register<Text, Graphic>("Text");
+    r.Register<Selectable>("Selectable");
+    r.Register<Button, Selectable>("Button");
+    r.Register<LayoutElement>("LayoutElement");
+    r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine::ui {
+// Registers the UI's component types.
+void RegisterUiTypes();
+}  // namespace engine::ui

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/WorldFixture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/NumberFormat.h"
+#include "engine/ui/TextLayout.h"
+
+using namespace engine::ui;
+
+namespace {
+
+struct TextTest : ::testing::Test {
+    engine::testing::WorldFixture f;
+    TextSettings settings;
+    void SetUp() override {
+        settings.font = Font::Default();
+        ASSERT_TRUE(settings.font);
+        settings.fontSize = 20.f;
+    }
+};
+
+TEST_F(TextTest, WidthGrowsWithTheTextAndOneLineIsOneLineHigh) {
+    const engine::Vec2 one = MeasureText("Hello", settings);
+    const engine::Vec2 two = MeasureText("HelloHello", settings);
+    EXPECT_GT(one.x, 20.f);
+    EXPECT_LT(one.x, 80.f);
+    EXPECT_NEAR(two.x, 2.f * one.x, 1.f);
+    EXPECT_FLOAT_EQ(one.y, two.y);
+    EXPECT_NEAR(one.y, 20.f * 1.164f, 1.f);  // DejaVu Sans: ascent + descent is 1.164 em
+    settings.fontSize = 40.f;
+    EXPECT_NEAR(MeasureText("Hello", settings).x, 2.f * one.x, 1.f);
+    EXPECT_EQ(MeasureText("", settings).x, 0.f);
+}
+
+TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtSpacesWithinTheWidth) {
+    const float lineHeight = MeasureText("A", settings).y;
+    EXPECT_FLOAT_EQ(MeasureText("one\ntwo\nthree", settings).y, 3.f * lineHeight);
+
+    const float limit = MeasureText("lorem ipsum", settings).x + 1.f;
+    const TextLayout wrapped = LayoutText("lorem ipsum dolor sit amet", settings, {0.f, 0.f, limit, 100.f});
+    EXPECT_GE(wrapped.lineCount, 2);
+    EXPECT_LE(wrapped.size.x, limit);
+    // One word longer than the box breaks inside the word rather than overflowing.
+    const TextLayout longWord = LayoutText("abcdefghijklmnopqrstuvwxyz", settings, {0.f, 0.f, 60.f, 100.f});
+    EXPECT_GT(longWord.lineCount, 1);
+    EXPECT_LE(longWord.size.x, 60.f);
+    settings.wrap = false;
+    EXPECT_EQ(LayoutText("lorem ipsum dolor sit amet", settings, {0.f, 0.f, limit, 100.f}).lineCount, 1);
+}
+
+TEST_F(TextTest, RichTextTagsStyleAndColourAndAreNotShown) {
+    const auto chars = ParseRichText("a<b>b</b><i>c</i><color=#ff0000>d</color>e<u>", true, engine::Color::White());
+    ASSERT_EQ(chars.size(), 8u);  // a b c d e < u >
+    EXPECT_EQ(chars[0].style, FontStyle::NORMAL);
+    EXPECT_EQ(chars[1].style, FontStyle::BOLD);
+    EXPECT_EQ(chars[2].style, FontStyle::ITALIC);
+    EXPECT_EQ(chars[3].color, (engine::Color{1.f, 0.f, 0.f, 1.f}));
+    EXPECT_EQ(chars[4].color, engine::Color::White());
+    EXPECT_EQ(chars[5].codepoint, static_cast<std::uint32_t>('<'));
+
+    EXPECT_EQ(ParseRichText("<b>x</b>", false, engine::Color::White()).size(), 8u);
+    // Bold glyphs are wider than regular ones.
+    EXPECT_GT(MeasureText("<b>Wide</b>", settings).x, MeasureText("Wide", settings).x);
+}
+
+TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
+    const engine::Rect box{0.f, 0.f, 300.f, 100.f};
+    auto firstGlyphX = [&](TextAnchor a) {
+        settings.alignment = a;
+        return LayoutText("Hi", settings, box).quads.front().rect.x;
+    };
+    const float left = firstGlyphX(TextAnchor::UPPER_LEFT);
+    const float centre = firstGlyphX(TextAnchor::MIDDLE_CENTER);
+    const float right = firstGlyphX(TextAnchor::LOWER_RIGHT);
+    const float width = MeasureText("Hi", settings).x;
+    EXPECT_NEAR(centre - left, (300.f - width) * 0.5f, 0.5f);
+    EXPECT_NEAR(right - left, 300.f - width, 0.5f);
+}
+
+TEST(NumberFormatTest, N0GroupsThousandsWithTheCurrentCulture) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
+                 {2.5, "3"}, {-2.5, "-3"}, {999999.6, "1,000,000"}};
+    for (auto& c : cases) EXPECT_EQ(FormatN0(c.value), c.text) << c.value;
+    EXPECT_EQ(FormatNumber("{0:n0} coins, level {0}", 12500), "12,500 coins, level 12500");
+
+    const Culture saved = Culture::Current();
+    Culture::SetCurrent({"de-DE", ".", "-"});
+    EXPECT_EQ(FormatN0(1234567), "1.234.567");
+    Culture::SetCurrent(saved);
+}
+
+}  // namespace
