@@ -6,15 +6,23 @@
 // Each frame the animation system advances every live controller after the per-frame calls and
 // routines and before the after-frame calls (World.h), so after-frame code sees, and may
 // correct, what the animation wrote. A controller that is disabled, or whose object is
-// inactive, writes nothing. Re-enabled, it starts again from its default state unless
-// m_keepStateOnDisable is set.
+// inactive, writes nothing. Enabled again, it starts over from its default state, unless
+// m_keepStateOnDisable is set or a state was played while it was off.
+//
+// Per update: the state's time advances (by the time given × m_speed × the state's speed), the
+// events passed fire, at most one transition is taken (the first in the asset's order whose
+// conditions hold), and the pose is written. An event that plays another state ends the update
+// of the old one: its later events do not fire.
 //
 // Normalised time: 0 at a state's start, 1 at the end of one pass; it keeps counting after that
 // (1.5 is half-way through a looping clip's second pass; a clip that does not loop holds its
-// last pose). A clip that animates some components of a property (only localPosition.y) holds
-// the others at the values they had when the controller first played it after becoming live,
-// so code that corrects the pose after the animation cannot make them creep. An event fires once each time play passes its time, also when one update jumps
-// over it or over a loop's end (at most MAX_PASSES_PER_UPDATE passes of a looping clip per update).
+// last pose). An event fires once each time play passes its time, also when one update jumps
+// over it or over a loop's end (at most MAX_PASSES_PER_UPDATE passes of a looping clip per
+// update, so a huge step cannot stall the frame).
+//
+// A clip that animates some components of a property (only localPosition.y) holds the others at
+// the values they had when the controller first played it after becoming live, so code that
+// corrects the pose after the animation cannot make them creep.
 
 #include <cstdint>
 #include <memory>

@@ -117,6 +117,26 @@ TEST_F(AnimationControllerTest, EventsFireOnceEachTimePlayPassesThem) {
     }
 }
 
+TEST_F(AnimationControllerTest, PlayingBackwardsFiresEventsOnTheWayBack) {
+    UseClip(Slide(true, 0.5f));
+    controller->SetSpeed(-1.f);
+    controller->Play("Slide", 2.75f);
+    controller->Update(1.f);  // 2.75 -> 1.75, over 2.5
+    EXPECT_EQ(probe->fired, 1);
+    controller->Update(1.f);  // -> 0.75, over 1.5
+    EXPECT_EQ(probe->fired, 2);
+    EXPECT_NEAR(X(), 7.5f, 1e-4f);
+
+    UseClip(Slide(false, 0.5f));
+    controller->Play("Slide", 0.9f);
+    controller->Update(0.5f);
+    EXPECT_EQ(probe->fired, 3);
+    controller->Update(5.f);  // stops at the start
+    EXPECT_EQ(probe->fired, 3);
+    EXPECT_FLOAT_EQ(controller->GetCurrentStateInfo().normalizedTime, 0.f);
+    EXPECT_FLOAT_EQ(X(), 0.f);
+}
+
 TEST_F(AnimationControllerTest, EventsFireThroughTheFrameLoop) {
     UseClip(Slide(true, 0.5f));
     f.Simulate(2.0);  // 120 frames of 1/60 s: two passes
