@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderers.h"
 
 void Level::Describe(engine::TypeBuilder<Level>& t) {
     t.Field("m_startPlatform", &Level::m_startPlatform)
@@ -31,6 +32,14 @@ engine::Vec3 Level::GetLevelStartPoint() const {
         return GetTransform().GetPosition();
     }
     engine::Vec3 p = platform->GetTransform().GetPosition();
+    auto* renderer = platform->GetComponent<engine::MeshRenderer>();
+    const engine::Mesh* mesh = renderer ? renderer->GetMesh().get() : nullptr;
+    if (!mesh) {
+        engine::Log::Error("Level: the start platform \"" + platform->GetName() + "\" has no mesh", &GetObject());
+        return p;
+    }
+    // The mesh's own bounds: the platform's scale is deliberately left out.
+    p.y += mesh->GetBounds().Extents().y * 0.5f;
     return p;
 }
 

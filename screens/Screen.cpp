@@ -6,6 +6,7 @@ namespace UI {
 
 void Screen::Describe(engine::TypeBuilder<Screen>& t) {
     t.Field("m_screenID", &Screen::m_screenID)
+        .Field("m_uiAnimator", &Screen::m_uiAnimator)
         .Operation("OnBackPressed", &Screen::OnBackPressed)
         .Operation("OnBlackClicked", &Screen::OnBlackClicked);
 }

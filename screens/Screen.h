@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "screens/UIAnimator.h"
 
 namespace UI {
 
@@ -37,6 +38,8 @@ public:
 
     // Designer-set.
     ScreenID m_screenID = ScreenID::NONE;
+    // Plays the screen's transitions; for derived screens.
+    engine::Ref<PellCore::UI::UIAnimator> m_uiAnimator;
 };
 
 }  // namespace UI

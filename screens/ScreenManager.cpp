@@ -10,8 +10,8 @@ namespace UI {
 
 void ScreenManager::Describe(engine::TypeBuilder<ScreenManager>& t) {
     t.Field("m_canvas", &ScreenManager::m_canvas)
-        .Operation("PopScreen", &ScreenManager::PopScreen)
-        .Operation("SetRootCanvas", &ScreenManager::SetRootCanvas);
+        .Field("m_canvasScaler", &ScreenManager::m_canvasScaler)
+        .Operation("PopScreen", &ScreenManager::PopScreen);
 }
 
 const Screen* ScreenManager::GetScreenModel(std::string_view path) const {
@@ -36,7 +36,8 @@ const Screen* ScreenManager::GetScreenModel(std::string_view path) const {
 
 Screen* ScreenManager::CreateScreen(const Screen& model) {
     // The copy keeps the template's placement relative to the canvas.
-    engine::SceneObject* copy = GetWorld()->Instantiate(model.GetObject(), m_canvas.Get());
+    engine::ui::Canvas* canvas = m_canvas.Get();
+    engine::SceneObject* copy = GetWorld()->Instantiate(model.GetObject(), canvas ? &canvas->GetObject() : nullptr);
     Screen* screen = copy->GetComponent<Screen>();
     if (!screen) {
         // Its own creation call removed it; nothing of it is kept.
@@ -138,6 +139,19 @@ void ScreenManager::DoScreenSwap(Screen* prevScreen, Screen* /*newScreen*/) {
     m_screensToDestory.clear();
 }
 
-void ScreenManager::SetRootCanvas(engine::SceneObject* canvas) { m_canvas = canvas ? canvas->GetRef() : nullptr; }
+void ScreenManager::SetRootCanvas(engine::ui::Canvas* canvas) {
+    m_canvas = engine::MakeRef(canvas);
+    m_canvasScaler = engine::MakeRef(canvas ? canvas->GetObject().GetComponent<engine::ui::CanvasScaler>() : nullptr);
+}
+
+engine::Vec2 ScreenManager::GetCanvasRefResolution() const {
+    engine::ui::CanvasScaler* scaler = m_canvasScaler.Get();
+    return scaler ? scaler->GetReferenceResolution() : engine::Vec2(0.f);
+}
+
+engine::Vec2 ScreenManager::GetCanvasResolution() const {
+    engine::ui::Canvas* canvas = m_canvas.Get();
+    return canvas ? canvas->GetSize() : engine::Vec2(0.f);
+}
 
 }  // namespace UI

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/MonoSingleton.h"
+#include "engine/ui/Canvas.h"
 #include "screens/Screen.h"
 
 namespace UI {
@@ -36,9 +37,14 @@ public:
     const std::vector<engine::Ref<Screen>>& GetScreenStack() const { return m_screenStack; }
     int GetScreenStackCount() const { return static_cast<int>(m_screenStack.size()); }
 
-    // New screens are placed under this object; until it is set they are placed at the top level.
-    void SetRootCanvas(engine::SceneObject* canvas);
-    engine::SceneObject* GetCanvas() const { return m_canvas.Get(); }
+    // New screens are placed under the canvas's object; until one is set, at the top level.
+    // Takes the canvas scaler from the canvas's object.
+    void SetRootCanvas(engine::ui::Canvas* canvas);
+    engine::ui::Canvas* GetCanvas() const { return m_canvas.Get(); }
+    // The scaler's reference resolution in pixels; zero without a scaler.
+    engine::Vec2 GetCanvasRefResolution() const;
+    // The root canvas's size in canvas units; zero without a canvas.
+    engine::Vec2 GetCanvasResolution() const;
 
 protected:
     void Init() override {}
@@ -50,7 +56,8 @@ private:
     Screen* PopTop();
     void PlaceAt(Screen& screen, const Screen* prev) const;
 
-    engine::Ref<engine::SceneObject> m_canvas;
+    engine::Ref<engine::ui::Canvas> m_canvas;
+    engine::Ref<engine::ui::CanvasScaler> m_canvasScaler;
     std::vector<engine::Ref<Screen>> m_screenStack;
     std::vector<engine::Ref<Screen>> m_screensToDestory;
 };

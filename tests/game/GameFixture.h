@@ -6,14 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/testing/WorldFixture.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "screens/ScreensTypes.h"
 
 namespace GameTest {
 
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
+        engine::RegisterRenderTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterAnimationTypes();
+        engine::ui::RegisterUiTypes();
+        UI::RegisterScreensTypes();
         RegisterGameTypes();
         f.assets.AddRoot(GAME_TEST_ASSET_DIR);
     }

@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "engine/core/Log.h"
 #include "game/GameplayEvents.h"
+#include "engine/render/Renderers.h"
 #include "game/LevelManager.h"
 
 namespace GameTest {
@@ -58,6 +59,28 @@ TEST_F(Levels, TheFirstRunStoresLevelOneAndSavesItBeforeTheFirstLevelLoads) {
     ASSERT_NE(level->ActiveRagdoll(), nullptr);
     EXPECT_EQ(level->ActiveRagdoll()->GetParent(), &level->GetObject());
     EXPECT_EQ(m->GetLevelTransform(), &level->GetTransform());
+    // On top of the unit box at (1, 1, 0): raised by half its half-height.
+    EXPECT_TRUE(engine::testing::Near(level->ActiveRagdoll()->GetTransform().GetPosition(), {1, 1.25f, 0}));
+}
+
+TEST_F(Levels, TheStartPointIsRaisedByHalfTheMeshsOwnHalfHeightWhateverTheScale) {
+    auto* o = Inactive("Level");
+    auto* platform = f.world.CreateObject("Platform", o);
+    platform->GetTransform().SetPosition({3, 1, 0});
+    platform->GetTransform().SetLocalScale({5, 5, 5});
+    platform->AddComponent<engine::MeshRenderer>()->SetMesh(engine::Mesh::CreateBox({4, 2, 1}));
+    auto* level = o->AddComponent<Level>();
+    level->m_startPlatform = platform->GetRef();
+    o->SetActive(true);
+    EXPECT_TRUE(engine::testing::Near(level->GetLevelStartPoint(), {3, 1.5f, 0}));
+
+    engine::LogCapture log;
+    platform->GetComponent<engine::MeshRenderer>()->SetMesh(nullptr);
+    EXPECT_TRUE(engine::testing::Near(level->GetLevelStartPoint(), {3, 1, 0}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "has no mesh"));
+    level->InitialiseLevel();  // no ragdoll template: refused with an error, nothing spawned
+    EXPECT_EQ(level->ActiveRagdoll(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "m_ragdollTemplate is not set"));
 }
 
 TEST_F(Levels, FiveLevelsWithABufferOfTwoRepeatTheLastTwoFromAStoredFive) {

@@ -21,9 +21,11 @@ protected:
         UI::RegisterScreensTypes();
         f.assets.AddRoot(SCREENS_TEST_ASSET_DIR);
         canvas = f.world.CreateObject("Canvas");
-        canvas->GetTransform().SetPosition({100, 0, 0});
+        auto* c = canvas->AddComponent<engine::ui::Canvas>();
+        auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
+        scaler->SetReferenceResolution({1080, 1920});
         stack = ScreenManager::Instance();
-        stack->SetRootCanvas(canvas);
+        stack->SetRootCanvas(c);
     }
     static std::string Path(const std::string& n) { return "ScreensTest/" + n; }
     Ref<SceneObject> Push(const std::string& n) { return Object(stack->PushScreen(Path(n), false)); }
@@ -53,6 +55,14 @@ TEST_F(ScreenStack, APushCoversThePreviousScreenAndKeepsIt) {
     // The copy keeps the template's placement relative to the canvas.
     EXPECT_TRUE(engine::testing::Near(b->GetTransform().GetLocalPosition(), {0, 5, 0}));
     EXPECT_EQ(stack->GetCurrentScreen()->GetScreenID(), UI::ScreenID::START_SCREEN);
+}
+
+TEST_F(ScreenStack, TheRootCanvasBringsItsScalersResolution) {
+    EXPECT_EQ(stack->GetCanvas(), canvas->GetComponent<engine::ui::Canvas>());
+    EXPECT_TRUE(engine::testing::Near(stack->GetCanvasRefResolution(), {1080, 1920}));
+    EXPECT_TRUE(engine::testing::Near(stack->GetCanvasResolution(), canvas->GetComponent<engine::ui::Canvas>()->GetSize()));
+    stack->SetRootCanvas(nullptr);
+    EXPECT_TRUE(engine::testing::Near(stack->GetCanvasRefResolution(), {0, 0}));
 }
 
 TEST_F(ScreenStack, AReplaceDestroysTheReplacedScreen) {
