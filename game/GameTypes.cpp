@@ -1,12 +1,14 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/GameManager.h"
 #include "game/GameplayEvents.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
+    registry.Register<GameManager>("GameManager");
     registry.Register<GameplayEvents>("GameplayEvents");
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
