@@ -1,10 +1,13 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/Cannon.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
+#include "game/ObjectPath.h"
+#include "game/Ragdoll.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
@@ -12,4 +15,7 @@ void RegisterGameTypes() {
     registry.Register<GameplayEvents>("GameplayEvents");
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
+    registry.Register<Cannon>("Cannon");
+    registry.Register<Ragdoll>("Ragdoll");
+    registry.Register<ObjectPath>("ObjectPath");
 }

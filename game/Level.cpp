@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
+#include "game/Ragdoll.h"
 
 void Level::Describe(engine::TypeBuilder<Level>& t) {
     t.Field("m_startPlatform", &Level::m_startPlatform)
@@ -21,7 +22,7 @@ void Level::InitialiseLevel() {
 
 void Level::LevelStarted() {
     if (engine::SceneObject* ragdoll = m_activeRagdoll.Get())
-        engine::InvokeOperation(*ragdoll, "Ragdoll", "WalkOffEdge", {});
+        if (auto* walker = ragdoll->GetComponent<Ragdoll>()) walker->WalkOffEdge();
     m_levelStatus = LevelStatus::PLAYING;
 }
 
