@@ -2,12 +2,16 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/Cannon.h"
+#include "game/EventPropagator.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/ObjectPath.h"
+#include "game/PlayerController.h"
 #include "game/Ragdoll.h"
+#include "game/SwipeDetector.h"
+#include "game/TargetZone.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
@@ -18,4 +22,8 @@ void RegisterGameTypes() {
     registry.Register<Cannon>("Cannon");
     registry.Register<Ragdoll>("Ragdoll");
     registry.Register<ObjectPath>("ObjectPath");
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<TargetZone>("TargetZone");
+    registry.Register<SwipeDetector>("SwipeDetector");
+    registry.Register<EventPropagator>("EventPropagator");
 }
