@@ -15,6 +15,7 @@
 
 void Cannon::Describe(engine::TypeBuilder<Cannon>& t) {
     t.Field("m_cannonBody", &Cannon::m_cannonBody)
+        .Field("m_hingejoint", &Cannon::m_hingejoint)
         .Field("m_cannonForce", &Cannon::m_cannonForce)
         .Field("m_cannonMoveAngle", &Cannon::m_cannonMoveAngle)
         .Field("m_cameraRotationSpeed", &Cannon::m_cameraRotationSpeed)
@@ -42,7 +43,7 @@ void Cannon::OnFrame() {
 
 void Cannon::OnTriggerEnter(engine::Collider& other) {
     if (!other.GetObject().CompareTag(PLAYER_TAG) || m_isCannonFull || m_justFired) return;
-    if (const auto* list = GameSounds::List())
+    if (auto list = GameSounds::List())
         GameSounds::PlaySFX(list->EnterBarrell, 0, PellAudio::ProjectAudioChannels::CHANNEL_SFX_2);
     RagdollEnteredCannon(other.GetObject());
 }
@@ -71,7 +72,7 @@ void Cannon::FireCannon() {
         animator->Play(ANIM_BARREL_FIRE);
     else
         engine::Log::Error("Cannon: m_cannonAnimator is not set; the cannon cannot fire", &GetObject());
-    if (const auto* list = GameSounds::List())
+    if (auto list = GameSounds::List())
         GameSounds::PlaySFX(list->CannonExplosion, 0, PellAudio::ProjectAudioChannels::CHANNEL_SFX_1);
     GameplayEvents::SendRagdollLeftCannon(this);
 }

@@ -12,6 +12,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 
 class Cannon : public engine::Component {
@@ -41,7 +42,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
     // Designer-set.
-    engine::Ref<engine::RigidBody> m_cannonBody;  // no behaviour of the cannon uses it
+    engine::Ref<engine::RigidBody> m_cannonBody;    // no behaviour of the cannon uses it
+    engine::Ref<engine::HingeJoint> m_hingejoint;   // no behaviour of the cannon uses it
     float m_cannonForce = 500.f;          // launch impulse, newton-seconds
     float m_cannonMoveAngle = 0.f;        // swing amplitude, degrees
     float m_cameraRotationSpeed = 0.f;    // radians of swing phase per second (a rate factor when spinning)

@@ -1,6 +1,7 @@
 #include "game/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "game/GameSounds.h"
 #include "game/GameplayEvents.h"
 #include "screens/GameScreenManager.h"
 #include "screens/ScreenManager.h"
@@ -15,6 +16,10 @@ void GameManager::Init() {
     if (!m_canvas) engine::Log::Error("GameManager: m_canvas is not set; screens go to the top level", &GetObject());
     UI::ScreenManager::Instance()->SetRootCanvas(m_canvas.Get());
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+}
+
+void GameManager::OnFirstFrame() {
+    if (auto list = GameSounds::List()) GameSounds::PlayLoopingMusic(list->MusicMain);
 }
 
 void GameManager::GameOver() {

@@ -16,6 +16,9 @@ public:
     // first), then shows the level-complete screen.
     void LevelComplete();
 
+    // Starts the looping main music.
+    void OnFirstFrame() override;
+
     // Designer-set: the scene's root UI canvas.
     engine::Ref<engine::ui::Canvas> m_canvas;
 

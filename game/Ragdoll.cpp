@@ -13,6 +13,7 @@
 void Ragdoll::Describe(engine::TypeBuilder<Ragdoll>& t) {
     t.Field("m_animator", &Ragdoll::m_animator)
         .Field("m_hipsRigidBody", &Ragdoll::m_hipsRigidBody)
+        .Field("m_hipsJoint", &Ragdoll::m_hipsJoint)
         .Field("m_ragdollParent", &Ragdoll::m_ragdollParent)
         .Operation("WalkOffEdge", &Ragdoll::WalkOffEdge)
         .Operation("ActivateRagdoll", &Ragdoll::ActivateRagdoll)
@@ -51,6 +52,11 @@ void Ragdoll::ActivateRagdoll() {
     if (engine::RigidBody* body = m_ragdollMainBody.Get()) body->SetKinematic(false);
     if (engine::AnimationController* animator = m_animator.Get()) animator->SetEnabled(false);
     if (engine::Collider* capsule = m_capsuleCollider.Get()) capsule->SetTrigger(true);
+    UpdateHipsJoint(engine::JointMotion::LOCKED);
+}
+
+void Ragdoll::UpdateHipsJoint(engine::JointMotion jointMotion) {
+    if (engine::ConfigurableJoint* joint = m_hipsJoint.Get()) joint->SetAllMotions(jointMotion);
 }
 
 void Ragdoll::InCannon() {
@@ -91,7 +97,7 @@ engine::Routine Ragdoll::WalkOffEdgeRoutine() {
         co_await engine::NextFrame();
     }
 
-    if (const auto* list = GameSounds::List())
+    if (auto list = GameSounds::List())
         if (const auto* clip = GameSounds::RandomEntry(list->OffEdge))
             GameSounds::PlaySFX(*clip, 0, PellAudio::ProjectAudioChannels::CHANNEL_SFX_1);
     SetRagdollKinematic(false);
@@ -118,7 +124,7 @@ void Ragdoll::CheckPlayerFailed() {
         p.x > lowerRight.x + RIGHT_BORDER_OFFSET) {
         if (GameManager* game = GameManager::Instance()) game->GameOver();
         m_playerFallen = true;
-        if (const auto* list = GameSounds::List())
+        if (auto list = GameSounds::List())
             if (const auto* clip = GameSounds::RandomEntry(list->Death))
                 GameSounds::PlaySFX(*clip, 0, PellAudio::ProjectAudioChannels::CHANNEL_SFX_7);
     }

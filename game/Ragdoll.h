@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 
 class Cannon;
@@ -54,9 +55,12 @@ public:
     // Designer-set.
     engine::Ref<engine::AnimationController> m_animator;
     engine::Ref<engine::RigidBody> m_hipsRigidBody;
+    engine::Ref<engine::ConfigurableJoint> m_hipsJoint;
     engine::Ref<engine::SceneObject> m_ragdollParent;  // the top of the bone hierarchy
 
 private:
+    // Sets the hips joint's three linear and three angular motions to one mode.
+    void UpdateHipsJoint(engine::JointMotion jointMotion);
     void SetRagdollKinematic(bool isKinematic);
     void CheckPlayerFailed();
     engine::Routine WalkOffEdgeRoutine();

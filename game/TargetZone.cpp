@@ -10,7 +10,7 @@ void TargetZone::Describe(engine::TypeBuilder<TargetZone>& t) {
 
 void TargetZone::OnContactEnter(const engine::Contact& contact) {
     if (m_targetReached || !contact.other || !contact.other->GetObject().CompareTag(PLAYER_TAG)) return;
-    if (const auto* list = GameSounds::List()) {
+    if (auto list = GameSounds::List()) {
         if (const auto* impact = GameSounds::RandomEntry(list->Impacts))
             GameSounds::PlaySFX(*impact, 0, PellAudio::ProjectAudioChannels::CHANNEL_SFX_4);
         if (const auto* grunt = GameSounds::RandomEntry(list->Grunts))

@@ -174,6 +174,7 @@ TEST_F(Cannons, ALimpRagdollFallingIntoTheTriggerIsCaughtByPhysics) {
     auto* body = c->GetObject().AddComponent<engine::RigidBody>();
     body->SetKinematic(true);
     engine::SceneObject* ragdoll = level->ActiveRagdoll();
+    ragdoll->GetComponent<Ragdoll>()->HipsRigidBody()->SetKinematic(false);  // as after the walk-off
     ragdoll->GetComponent<Ragdoll>()->ActivateRagdoll();
     f.Simulate(2.0);
     EXPECT_TRUE(c->IsFull());

@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/GameplayEvents.h"
@@ -119,6 +120,9 @@ TEST_F(Ragdolls, TheWalkGoesAlongXUntilTheRayFindsNoPlatformThenFallsLimpWithAKi
     EXPECT_FALSE(root->IsKinematic());
     EXPECT_FALSE(r->HipsRigidBody()->IsKinematic());
     EXPECT_TRUE(r->GetObject().GetComponent<engine::Collider>()->IsTrigger());
+    auto* joint = r->HipsRigidBody()->GetObject().GetComponent<engine::ConfigurableJoint>();
+    for (int m = 0; m < engine::ConfigurableJoint::MOTION_COUNT; ++m)
+        EXPECT_EQ(joint->GetMotion(static_cast<engine::ConfigurableJoint::Motion>(m)), engine::JointMotion::LOCKED) << m;
     EXPECT_GT(xAtMiss, 3.f);
     // The kick of 50 along the root's forward (+z) on the 4 kg hips.
     EXPECT_NEAR(r->HipsRigidBody()->GetVelocity().z, 50.f / 4.f, 0.5f);
