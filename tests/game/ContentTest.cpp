@@ -48,7 +48,10 @@ TEST_F(Content, TheGameSceneHoldsEveryLevelAndPalette) {
     ASSERT_NE(palettes, nullptr);
     EXPECT_GE(palettes->m_palettes.size(), 6u);
     for (std::size_t i = 0; i < palettes->m_palettes.size(); ++i) EXPECT_NE(palettes->GetPalette(static_cast<int>(i)), nullptr);
-    EXPECT_EQ(UI::ScreenManager::Instance()->GetCurrentScreen()->GetObject().GetName(), "StartScreen");
+    const engine::SceneObject& start = UI::ScreenManager::Instance()->GetCurrentScreen()->GetObject();
+    EXPECT_EQ(start.GetName(), "StartScreen");
+    ASSERT_NE(start.GetParent(), nullptr);  // on the root canvas, so that it is drawn
+    EXPECT_EQ(start.GetParent()->GetName(), "Canvas");
 }
 
 // One play of a level from its start: the start button, then a tap `delays[k]` frames after the

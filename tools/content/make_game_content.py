@@ -108,9 +108,10 @@ confetti = [{"name": "Bit%d" % i, "position": [math.cos(i * 0.9) * (0.4 + 0.12 *
 write("Prefabs/Game/Goal", {"objects": [{
     "name": "Goal", "layer": "Goal",
     "components": [{"type": "BoxCollider", "m_size": [2.2, 0.5, 3.0]},
-                   {"type": "MeshRenderer", "m_primitive": "BOX", "m_material": "Materials/Game/Goal"},
                    {"type": "TargetZone", "m_winVfxObject": "Goal/Confetti"}],
-    "children": [{"name": "Confetti", "active": False, "children": confetti}]}]})
+    "children": [{"name": "Basket", "scale": [2.2, 0.5, 1.0],
+                  "components": [{"type": "MeshRenderer", "m_primitive": "BOX", "m_material": "Materials/Game/Goal"}]},
+                 {"name": "Confetti", "active": False, "children": confetti}]}]})
 write("Prefabs/Game/PathSprite", {"objects": [{"name": "PathSprite", "position": [0, 0, 0.5],
     "components": [{"type": "SpriteRenderer", "m_drawMode": "TILED", "m_size": [0.12, 1], "m_color": [1, 1, 1, 0.5]}]}]})
 
@@ -196,7 +197,9 @@ for i, (bg, rag, top, bottom, platform) in enumerate(PALETTES):
           "gradientTopColor": top + [1], "gradientBottomColor": bottom + [1], "startingPlatformColor": platform + [1]})
 
 # --- the game scene ----------------------------------------------------------------------------
+# The canvas comes first: the game manager places the start screen on it as soon as it is created.
 write("Scenes/Game", {"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "m_referenceResolution": [1080, 1920], "m_matchWidthOrHeight": 0.5}]},
     {"name": "GameManagers", "components": [
         {"type": "LevelManager", "m_levels": ["Levels/Level%02d" % n for n in range(1, len(LEVELS) + 1)], "m_levelRepeatBuffer": 5},
         {"type": "ProjectPaletteManager", "m_palettes": ["Palettes/Palette%d" % (i + 1) for i in range(len(PALETTES))]},
@@ -206,6 +209,5 @@ write("Scenes/Game", {"objects": [
         {"type": "Recolour", "m_location": "BACKGROUND_COLOR", "m_camera": ["Main Camera"]}]},
     {"name": "Background", "components": [{"type": "BackgroundGradient", "m_topColor": [0.33, 0.45, 0.75, 1], "m_bottomColor": [0.12, 0.14, 0.26, 1]}]},
     {"name": "Light", "rotation": [50, -30, 0], "components": [{"type": "Light", "m_intensity": 1.0}]},
-    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "m_referenceResolution": [1080, 1920], "m_matchWidthOrHeight": 0.5}]},
     {"name": "PlayerController", "components": [{"type": "PlayerController"}]}]})
 print("ragdoll mass", RAGDOLL_MASS)
