@@ -1,9 +1,37 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/Cannon.h"
+#include "game/EventPropagator.h"
+#include "game/GameManager.h"
 #include "game/GameplayEvents.h"
+#include "game/Level.h"
+#include "game/LevelManager.h"
+#include "game/ObjectPath.h"
+#include "game/PlayerController.h"
+#include "game/ProjectPalette.h"
+#include "game/Ragdoll.h"
+#include "game/Recolour.h"
+#include "game/SimplePalette.h"
+#include "game/SwipeDetector.h"
+#include "game/TargetZone.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
+    registry.Register<GameManager>("GameManager");
     registry.Register<GameplayEvents>("GameplayEvents");
+    registry.Register<Level>("Level");
+    registry.Register<LevelManager>("LevelManager");
+    registry.Register<Cannon>("Cannon");
+    registry.Register<Ragdoll>("Ragdoll");
+    registry.Register<ObjectPath>("ObjectPath");
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<TargetZone>("TargetZone");
+    registry.Register<SwipeDetector>("SwipeDetector");
+    registry.Register<EventPropagator>("EventPropagator");
+    registry.RegisterAsset<PellGameplay::SimplePaletteScriptable>("SimplePaletteScriptable");
+    registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
+    registry.Register<PellGameplay::SimplePaletteManager>("SimplePaletteManager");
+    registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
+    registry.Register<Recolour>("Recolour");
 }

@@ -1,5 +1,7 @@
 #include "screens/ScreensTypes.h"
 
+#include "screens/Screen.h"
+#include "screens/ScreenManager.h"
 #include "screens/UIAnimator.h"
 
 namespace UI {
@@ -7,6 +9,8 @@ namespace UI {
 void RegisterScreensTypes() {
     auto& registry = engine::TypeRegistry::Get();
     registry.Register<PellCore::UI::UIAnimator>("UIAnimator");
+    registry.Register<Screen>("Screen");
+    registry.Register<ScreenManager>("ScreenManager");
 }
 
 }  // namespace UI

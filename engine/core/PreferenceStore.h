@@ -45,7 +45,10 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    bool Save() override { return true; }
+    bool Save() override {
+        ++m_saves;
+        return true;
+    }
     int SaveCount() const { return m_saves; }
 
 protected:
