@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Pellam.h"
 #include "core/RoutineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,17 @@
 #include "engine/core/World.h"
 
 namespace PellAudio {
+
+namespace {
+class SaveDataSwitchStore : public AudioManager::ISwitchStore {
+public:
+    bool GetBool(std::string_view key, bool defaultValue) override { return PellCore::Pellam::GetBool(key, defaultValue); }
+    void SetBool(std::string_view key, bool value) override { PellCore::Pellam::SetBool(key, value); }
+};
+SaveDataSwitchStore s_saveDataSwitchStore;
+}  // namespace
+
+AudioManager::AudioManager(ISwitchStore* store) : m_store(store ? store : &s_saveDataSwitchStore) {}
 
 void AudioManager::Initialise(IDelegate* del) {
     m_delegate = del;
@@ -27,10 +39,8 @@ void AudioManager::Initialise(IDelegate* del) {
             m_channels.push_back(channel->GetRef<AudioChannel>());
         }
     }
-    if (m_store) {
-        m_musicEnabled = m_store->GetBool(MUSIC_ENABLED_KEY, true);
-        m_sfxEnabled = m_store->GetBool(SFX_ENABLED_KEY, true);
-    }
+    m_musicEnabled = m_store->GetBool(MUSIC_ENABLED_KEY, true);
+    m_sfxEnabled = m_store->GetBool(SFX_ENABLED_KEY, true);
     ApplySwitches();
 }
 
@@ -46,7 +56,6 @@ void AudioManager::SetSFXEnabled(bool enabled) {
 
 void AudioManager::ApplyAndStoreSwitches() {
     ApplySwitches();
-    if (!m_store) return;
     m_store->SetBool(MUSIC_ENABLED_KEY, m_musicEnabled);
     m_store->SetBool(SFX_ENABLED_KEY, m_sfxEnabled);
 }

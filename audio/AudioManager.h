@@ -16,6 +16,7 @@
 #include "audio/AudioChannel.h"
 #include "audio/AudioClipReference.h"
 #include "audio/AudioSoundList.h"
+#include "core/savedata/CoreBuckets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -28,8 +29,9 @@ public:
     static constexpr int CHANNEL_MASTER = 0;
     static constexpr int CHANNEL_MUSIC = 1;
     static constexpr int CHANNEL_SFX = 2;
-    static constexpr const char* MUSIC_ENABLED_KEY = "MUSIC_ENABLED";
-    static constexpr const char* SFX_ENABLED_KEY = "SFX_ENABLED";
+    // The stored switches, keys of the save data's "Audio" bucket.
+    static constexpr const char* MUSIC_ENABLED_KEY = PellCore::BucketAudio::MUSIC_ENABLED;
+    static constexpr const char* SFX_ENABLED_KEY = PellCore::BucketAudio::SFX_ENABLED;
 
     // What the project supplies: the mixer, its four snapshots and the sound list.
     class IDelegate {
@@ -43,7 +45,7 @@ public:
         virtual std::shared_ptr<AudioSoundList> GetAudioSoundList() = 0;
     };
 
-    // Where the two switches are kept between runs (the save data, reached through the façade).
+    // Where the two switches are kept between runs.
     class ISwitchStore {
     public:
         virtual ~ISwitchStore() = default;
@@ -51,8 +53,9 @@ public:
         virtual void SetBool(std::string_view key, bool value) = 0;
     };
 
-    // store: not owned, must outlive the manager; none keeps the switches for this run only.
-    explicit AudioManager(ISwitchStore* store = nullptr) : m_store(store) {}
+    // store: not owned, must outlive the manager; none: the save data, through the façade
+    // (Pellam.GetBool and SetBool).
+    explicit AudioManager(ISwitchStore* store = nullptr);
 
     // Builds one channel per mixer group in the current world, reads the stored switches and
     // applies them. del is not owned and must outlive the manager; with none there are no channels.
@@ -103,7 +106,7 @@ private:
     bool InRange(int channel) const { return channel >= 0 && channel < GetChannelCount(); }
 
     IDelegate* m_delegate = nullptr;
-    ISwitchStore* m_store = nullptr;
+    ISwitchStore* m_store;
     std::vector<engine::Ref<AudioChannel>> m_channels;  // index = channel number
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;

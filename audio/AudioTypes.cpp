@@ -1,5 +1,6 @@
 #include "audio/AudioTypes.h"
 
+#include "audio/AudioAutoButton.h"
 #include "audio/AudioChannel.h"
 #include "audio/AudioInterface.h"
 #include "audio/AudioSoundList.h"
@@ -10,6 +11,7 @@ void RegisterAudioTypes() {
     auto& registry = engine::TypeRegistry::Get();
     registry.Register<AudioChannel>("AudioChannel");
     registry.Register<AudioInterface>("AudioInterface");
+    registry.Register<AudioAutoButton>("AudioAutoButton");
     registry.RegisterAsset<AudioSoundList>("AudioSoundList");
 }
 

@@ -20,7 +20,6 @@ class AudioSource;
 class AudioListener;
 namespace detail {
 class OpenALDevice;
-struct VoiceParams;
 }
 
 class AudioSystem : public WorldSystem {

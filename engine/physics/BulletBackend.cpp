@@ -1,7 +1,8 @@
 // The physics system on Bullet: the only file of engine/physics that sees Bullet.
 //
 // Sections: conversions · Impl (world, filters) · attachments · transform sync · step and
-// write-back · contacts and triggers · ray casts · PhysicsSystem entry points
+// write-back · contacts and triggers · joints · ray casts · PhysicsSystem entry points ·
+// rigid body operations
 //
 // Ownership: the Impl owns every Bullet object. A body record owns its btRigidBody and its
 // compound shape; a collider record owns its child shape and, for static and trigger colliders,
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/Records.h"
@@ -24,6 +26,7 @@ namespace engine {
 
 using detail::BodyRecord;
 using detail::ColliderRecord;
+using detail::JointRecord;
 using detail::PoseCache;
 
 // ============================================================================================
@@ -148,6 +151,7 @@ struct PhysicsSystem::Impl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;        // in the order they were added
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were added
+    std::vector<std::unique_ptr<JointRecord>> joints;        // in the order they were added
     std::vector<BodyRecord*> writeOrder;  // bodies sorted by depth
     bool writeOrderDirty = true;
     bool attachmentsDirty = true;
@@ -171,6 +175,7 @@ struct PhysicsSystem::Impl {
     }
 
     ~Impl() {
+        for (auto& j : joints) DropConstraint(*j);
         for (auto& c : colliders)
             if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
         for (auto& b : bodies)
@@ -216,7 +221,6 @@ struct PhysicsSystem::Impl {
     // and moving bodies in different lists.
     void ApplySettings(BodyRecord& b) {
         if (!b.body) return;
-        bool wasInWorld = b.inWorld;
         RemoveFromWorld(b);
         btRigidBody& rb = *b.body;
         RigidBody& c = *b.component;
@@ -233,7 +237,7 @@ struct PhysicsSystem::Impl {
             } else if (b.solids.size() == 1) {
                 b.solids[0]->shape->calculateLocalInertia(mass, inertia);
             } else {
-                b.shape->calculateLocalInertia(mass, inertia);
+                rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
             }
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(mass, inertia);
@@ -242,14 +246,7 @@ struct PhysicsSystem::Impl {
         }
         rb.updateInertiaTensor();
         rb.setDamping(DampingFor(c.GetDrag(), fixedDeltaTime), DampingFor(c.GetAngularDrag(), fixedDeltaTime));
-        if (wasInWorld || b.valid) AddToWorld(b);
-        ApplyGravity(b);
-    }
-
-    BodyRecord* FindBody(const RigidBody& c) {
-        for (auto& b : bodies)
-            if (b->component == &c) return b.get();
-        return nullptr;
+        AddToWorld(b);  // also gives it its gravity
     }
 
     // The nearest body record on the object or above it.
@@ -373,20 +370,22 @@ struct PhysicsSystem::Impl {
         b.shapeDirty = false;
         if (!b.body) return;
         std::unique_ptr<btCollisionShape> shape;
+        btCollisionShape* use = nullptr;
         if (b.solids.empty()) {
             shape = std::make_unique<btEmptyShape>();
+        } else if (b.solids.size() == 1 && b.solids[0]->localPosition == Vec3(0.f) &&
+                   b.solids[0]->localRotation == Quat(1.f, 0.f, 0.f, 0.f)) {
+            use = b.solids[0]->shape.get();  // one centred collider needs no compound around it
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
             for (ColliderRecord* c : b.solids)
                 compound->addChildShape(ToBt(c->localPosition, c->localRotation), c->shape.get());
             shape = std::move(compound);
         }
-        bool wasInWorld = b.inWorld;
-        RemoveFromWorld(b);
-        b.body->setCollisionShape(shape.get());
+        RemoveFromWorld(b);  // drops the pairs, whose collision algorithms depend on the old shape
+        b.body->setCollisionShape(use ? use : shape.get());
         b.shape = std::move(shape);
-        ApplySettings(b);  // inertia follows the shape
-        if (wasInWorld) AddToWorld(b);
+        ApplySettings(b);  // inertia follows the shape; adds the body back
     }
 
     // Every collider to the nearest body above it; shapes rebuilt where their parts changed.
@@ -433,8 +432,10 @@ struct PhysicsSystem::Impl {
         b.pose.rotation = rotation;
         btRigidBody& rb = *b.body;
         btTransform x = ToBt(position, rotation);
-        rb.setWorldTransform(x);  // a kinematic body gets there by motion during the step
-        if (!b.component->IsKinematic()) {
+        // A kinematic body gets there by motion during the step, except before its first step:
+        // a body created and then placed by code in one frame starts where it was placed.
+        rb.setWorldTransform(x);
+        if (!b.component->IsKinematic() || !b.stepped) {
             rb.setInterpolationWorldTransform(x);
             rb.activate(true);
         }
@@ -490,6 +491,7 @@ struct PhysicsSystem::Impl {
         }
         for (auto& b : bodies)
             if (b->shapeDirty) RebuildShape(*b);
+        BuildJoints();
     }
 
     // ----------------------------------------------------------------------------------------
@@ -532,6 +534,7 @@ struct PhysicsSystem::Impl {
         }
         Prepare();
         world.stepSimulation(dt, 0);
+        for (auto& b : bodies) b->stepped = b->inWorld;
         WriteBack();
     }
 
@@ -692,6 +695,121 @@ struct PhysicsSystem::Impl {
     }
 
     // ----------------------------------------------------------------------------------------
+    // Joints
+    // ----------------------------------------------------------------------------------------
+
+    void DropConstraint(JointRecord& j) {
+        if (j.constraint) world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        j.bodyA = j.bodyB = nullptr;
+        j.dirty = true;
+    }
+
+    // The joint's frame in world space: origin at the anchor, x along the axis, y along the
+    // secondary axis made perpendicular to it.
+    static btTransform JointFrame(const Joint& joint, const Vec3& secondary) {
+        const Transform& t = joint.GetTransform();
+        Quat rotation = t.GetRotation();
+        Vec3 x = glm::normalize(rotation * joint.GetAxis());
+        Vec3 y = rotation * secondary;
+        y -= x * glm::dot(x, y);
+        if (glm::length(y) < 1e-4f) {  // secondary axis along the axis: any perpendicular will do
+            y = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+            y -= x * glm::dot(x, y);
+        }
+        y = glm::normalize(y);
+        Vec3 z = glm::cross(x, y);
+        btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        return btTransform(basis, ToBt(t.TransformPoint(joint.GetAnchor())));
+    }
+
+    static btScalar Radians(float degrees) { return btScalar(degrees * 0.017453292519943295); }
+
+    static void ApplyLimits(const ConfigurableJoint& joint, btGeneric6DofSpring2Constraint& c) {
+        auto limit = [&](int axis, JointMotion motion, float low, float high) {
+            switch (motion) {
+                case JointMotion::LOCKED: c.setLimit(axis, 0, 0); break;
+                case JointMotion::LIMITED: c.setLimit(axis, low, high); break;
+                case JointMotion::FREE: c.setLimit(axis, 1, -1); break;  // lower above upper: free
+            }
+        };
+        float l = joint.GetLinearLimit();
+        for (int i = 0; i < 3; ++i) limit(i, joint.GetMotion(ConfigurableJoint::Motion(i)), -l, l);
+        limit(3, joint.GetMotion(ConfigurableJoint::ANGULAR_X), Radians(joint.GetLowAngularXLimit()),
+              Radians(joint.GetHighAngularXLimit()));
+        float y = Radians(joint.GetAngularYLimit()), z = Radians(joint.GetAngularZLimit());
+        limit(4, joint.GetMotion(ConfigurableJoint::ANGULAR_Y), -y, y);
+        limit(5, joint.GetMotion(ConfigurableJoint::ANGULAR_Z), -z, z);
+    }
+
+    static void ApplyLimits(const HingeJoint& joint, btHingeConstraint& c) {
+        if (joint.GetUseLimits())
+            c.setLimit(Radians(joint.GetMinAngle()), Radians(joint.GetMaxAngle()));
+        else
+            c.setLimit(1, -1);  // lower above upper: free
+    }
+
+    // Builds the constraint once both bodies are in the world, holding the relative pose their
+    // objects have at that moment.
+    void BuildJoint(JointRecord& record) {
+        JointRecord* j = &record;
+        if (!j->dirty) return;
+        RigidBody* own = j->component->GetObject().GetComponent<RigidBody>();
+        RigidBody* connected = j->component->GetConnectedBody();
+        BodyRecord* a = own ? own->m_record : nullptr;
+        BodyRecord* b = connected ? connected->m_record : nullptr;
+        if (!a || !b || a == b || !a->inWorld || !b->inWorld) return;  // waits for both bodies
+        const Transform& ta = own->GetTransform();
+        const Transform& tb = connected->GetTransform();
+        btTransform poseA = ToBt(ta.GetPosition(), ta.GetRotation());
+        btTransform poseB = ToBt(tb.GetPosition(), tb.GetRotation());
+        std::unique_ptr<btTypedConstraint> constraint;
+        if (auto* hinge = dynamic_cast<HingeJoint*>(j->component)) {
+            // A hinge turns about the frame's z axis: build the frame with z along the axis.
+            Vec3 axis = glm::normalize(hinge->GetAxis());
+            Vec3 up = std::abs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+            btTransform frame = JointFrame(*hinge, up);
+            btMatrix3x3 m = frame.getBasis();
+            // columns x, y, z -> y, z, x: the axis becomes z
+            btMatrix3x3 basis(m[0][1], m[0][2], m[0][0], m[1][1], m[1][2], m[1][0], m[2][1], m[2][2], m[2][0]);
+            frame.setBasis(basis);
+            auto c = std::make_unique<btHingeConstraint>(*a->body, *b->body, poseA.inverse() * frame,
+                                                         poseB.inverse() * frame);
+            ApplyLimits(*hinge, *c);
+            constraint = std::move(c);
+        } else {
+            auto& joint = dynamic_cast<ConfigurableJoint&>(*j->component);
+            btTransform frame = JointFrame(joint, joint.GetSecondaryAxis());
+            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, *b->body, poseA.inverse() * frame,
+                                                                      poseB.inverse() * frame, RO_XYZ);
+            ApplyLimits(joint, *c);
+            constraint = std::move(c);
+        }
+        j->bodyA = a;
+        j->bodyB = b;
+        j->constraint = std::move(constraint);
+        world.addConstraint(j->constraint.get(), !j->component->GetEnableCollision());
+        a->body->activate(true);
+        b->body->activate(true);
+        j->dirty = false;
+    }
+
+    void BuildJoints() {
+        for (auto& j : joints) BuildJoint(*j);
+    }
+
+    void UpdateLimits(JointRecord& j) {
+        if (!j.constraint) return;
+        if (auto* hinge = dynamic_cast<HingeJoint*>(j.component))
+            ApplyLimits(*hinge, static_cast<btHingeConstraint&>(*j.constraint));
+        else
+            ApplyLimits(dynamic_cast<ConfigurableJoint&>(*j.component),
+                        static_cast<btGeneric6DofSpring2Constraint&>(*j.constraint));
+        j.bodyA->body->activate(true);
+        j.bodyB->body->activate(true);
+    }
+
+    // ----------------------------------------------------------------------------------------
     // Ray casts
     // ----------------------------------------------------------------------------------------
 
@@ -759,6 +877,7 @@ PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {}
 PhysicsSystem::~PhysicsSystem() {
     for (auto& b : m_impl->bodies) b->component->m_record = nullptr, b->component->m_system = nullptr;
     for (auto& c : m_impl->colliders) c->component->m_record = nullptr, c->component->m_system = nullptr;
+    for (auto& j : m_impl->joints) j->component->m_record = nullptr, j->component->m_system = nullptr;
 }
 
 void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) {
@@ -772,8 +891,6 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3&
 }
 
 void PhysicsSystem::SyncTransforms() { m_impl->Prepare(); }
-
-std::size_t PhysicsSystem::BodyCount() const { return m_impl->bodies.size(); }
 
 void PhysicsSystem::AddBody(RigidBody& component) {
     if (component.m_record) return;
@@ -814,6 +931,8 @@ void PhysicsSystem::RemoveBody(RigidBody& component) {
     Impl& impl = *m_impl;
     BodyRecord* b = component.m_record;
     if (!b) return;
+    for (auto& j : impl.joints)
+        if (j->bodyA == b || j->bodyB == b) impl.DropConstraint(*j);
     for (auto& c : impl.colliders)
         if (c->owner == b) {
             impl.Detach(*c);
@@ -857,6 +976,28 @@ void PhysicsSystem::UpdateCollider(Collider& component) {
         c->dirty = true;
         m_impl->attachmentsDirty = true;
     }
+}
+
+void PhysicsSystem::AddJoint(Joint& component) {
+    if (component.m_record) return;
+    auto j = std::make_unique<JointRecord>();
+    j->component = &component;
+    j->id = m_impl->nextId++;
+    component.m_record = j.get();
+    m_impl->joints.push_back(std::move(j));
+    m_impl->BuildJoint(*m_impl->joints.back());
+}
+
+void PhysicsSystem::RemoveJoint(Joint& component) {
+    JointRecord* j = component.m_record;
+    if (!j) return;
+    m_impl->DropConstraint(*j);
+    component.m_record = nullptr;
+    std::erase_if(m_impl->joints, [j](const std::unique_ptr<JointRecord>& r) { return r.get() == j; });
+}
+
+void PhysicsSystem::UpdateJoint(Joint& component) {
+    if (JointRecord* j = component.m_record) m_impl->UpdateLimits(*j);
 }
 
 }  // namespace engine

@@ -48,7 +48,7 @@ void Collider::OnEnable() {
                        &GetObject());
             return;
         }
-        FitToBounds(center, size);
+        SetShapeFromBounds(center, size);
     }
     std::string error = CheckShape();
     if (!error.empty()) {
@@ -73,6 +73,11 @@ void Collider::SetTrigger(bool isTrigger) {
 void Collider::SetCenter(const Vec3& center) {
     m_center = center;
     ShapeChanged();
+}
+
+void Collider::FitToBounds(const Vec3& center, const Vec3& size) {
+    SetShapeFromBounds(center, size);
+    if (IsActiveAndEnabled()) ShapeChanged();
 }
 
 RigidBody* Collider::GetAttachedRigidBody() const {
@@ -109,10 +114,9 @@ void BoxCollider::SetSize(const Vec3& size) {
     ShapeChanged();
 }
 
-void BoxCollider::FitToBounds(const Vec3& center, const Vec3& size) {
+void BoxCollider::SetShapeFromBounds(const Vec3& center, const Vec3& size) {
     m_center = center;
     m_size = size;
-    if (IsActiveAndEnabled()) ShapeChanged();
 }
 
 std::string BoxCollider::CheckShape() const {
@@ -127,10 +131,9 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-void SphereCollider::FitToBounds(const Vec3& center, const Vec3& size) {
+void SphereCollider::SetShapeFromBounds(const Vec3& center, const Vec3& size) {
     m_center = center;
     m_radius = std::max({size.x, size.y, size.z}) * 0.5f;
-    if (IsActiveAndEnabled()) ShapeChanged();
 }
 
 std::string SphereCollider::CheckShape() const {
@@ -159,12 +162,11 @@ void CapsuleCollider::SetAxis(CapsuleAxis axis) {
     ShapeChanged();
 }
 
-void CapsuleCollider::FitToBounds(const Vec3& center, const Vec3& size) {
+void CapsuleCollider::SetShapeFromBounds(const Vec3& center, const Vec3& size) {
     int axis = static_cast<int>(m_direction);
     m_center = center;
     m_height = size[axis];
     m_radius = std::max(size[(axis + 1) % 3], size[(axis + 2) % 3]) * 0.5f;
-    if (IsActiveAndEnabled()) ShapeChanged();
 }
 
 std::string CapsuleCollider::CheckShape() const {

@@ -56,7 +56,7 @@ public:
     // The body this collider moves with; none for a static collider or one that is not live.
     RigidBody* GetAttachedRigidBody() const;
     // Takes the shape from bounds given in the object's own coordinates (a mesh's bounds).
-    virtual void FitToBounds(const Vec3& center, const Vec3& size) = 0;
+    void FitToBounds(const Vec3& center, const Vec3& size);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +64,8 @@ public:
 protected:
     // An error text naming the bad field, or empty when the shape is usable.
     virtual std::string CheckShape() const = 0;
+    // Sets the shape's fields from bounds (centre and full size).
+    virtual void SetShapeFromBounds(const Vec3& center, const Vec3& size) = 0;
     void ShapeChanged();
 
     bool m_isTrigger = false;
@@ -81,10 +83,10 @@ public:
     static void Describe(TypeBuilder<BoxCollider>& t);
     const Vec3& GetSize() const { return m_size; }
     void SetSize(const Vec3& size);
-    void FitToBounds(const Vec3& center, const Vec3& size) override;
 
 protected:
     std::string CheckShape() const override;
+    void SetShapeFromBounds(const Vec3& center, const Vec3& size) override;
 
 private:
     Vec3 m_size{1.f};  // full edge lengths
@@ -95,11 +97,11 @@ public:
     static void Describe(TypeBuilder<SphereCollider>& t);
     float GetRadius() const { return m_radius; }
     void SetRadius(float radius);
-    // The largest half-size becomes the radius.
-    void FitToBounds(const Vec3& center, const Vec3& size) override;
 
 protected:
     std::string CheckShape() const override;
+    // The largest half-size becomes the radius.
+    void SetShapeFromBounds(const Vec3& center, const Vec3& size) override;
 
 private:
     float m_radius = 0.5f;
@@ -117,11 +119,11 @@ public:
     void SetHeight(float height);
     CapsuleAxis GetAxis() const { return m_direction; }
     void SetAxis(CapsuleAxis axis);
-    // The size along the axis becomes the height; the larger half-size across it the radius.
-    void FitToBounds(const Vec3& center, const Vec3& size) override;
 
 protected:
     std::string CheckShape() const override;
+    // The size along the axis becomes the height; the larger half-size across it the radius.
+    void SetShapeFromBounds(const Vec3& center, const Vec3& size) override;
 
 private:
     float m_radius = 0.5f;

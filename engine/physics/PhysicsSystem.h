@@ -4,7 +4,7 @@
 // Each physics step (World::Frame stage 3): bodies and colliders whose transforms were moved are
 // brought up to date, the world is stepped once by the fixed step, dynamic bodies write their
 // poses back, and the trigger and contact calls of the step are delivered in a fixed order.
-// Rigid bodies and colliders find or create the system of their world when they become
+// Rigid bodies, colliders and joints find or create the system of their world when they become
 // live (PhysicsSystem::Of) and leave it when they stop being live.
 
 #include <memory>
@@ -16,6 +16,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 
 class PhysicsSystem : public WorldSystem {
@@ -32,7 +33,6 @@ public:
                                       unsigned layerMask, bool includeTriggers);
     // Brings bodies and colliders up to date with their transforms (done before each step).
     void SyncTransforms();
-    std::size_t BodyCount() const;
 
     // --- Called by the components -------------------------------------------------------------
     void AddBody(RigidBody& body);
@@ -41,11 +41,12 @@ public:
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void UpdateCollider(Collider& collider);  // shape or trigger flag
-
-    struct Impl;
-    Impl& GetImpl() { return *m_impl; }
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void UpdateJoint(Joint& joint);  // motions and limits
 
 private:
+    struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 
@@ -16,6 +17,9 @@ void RegisterPhysicsTypes() {
     r.Register<BoxCollider, Collider>("BoxCollider");
     r.Register<SphereCollider, Collider>("SphereCollider");
     r.Register<CapsuleCollider, Collider>("CapsuleCollider");
+    r.Register<Joint>("Joint");
+    r.Register<ConfigurableJoint, Joint>("ConfigurableJoint");
+    r.Register<HingeJoint, Joint>("HingeJoint");
     // Layer names must be known before the first scene names a layer.
     if (!Physics::SettingsLoaded()) {
         AssetDatabase assets({PELL_ASSET_DIR});

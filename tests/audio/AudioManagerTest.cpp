@@ -3,13 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/AudioAccess.h"
-#include "audio/AudioInterface.h"
-#include "audio/AudioManager.h"
-#include "audio/AudioTypes.h"
 #include "audio/ProjectAudioChannels.h"
-#include "core/CoreTypes.h"
-#include "tests/engine/audio/LoopbackAudio.h"
+#include "tests/audio/AudioModuleFixture.h"
 
 namespace PellAudio {
 namespace {
@@ -18,50 +13,7 @@ using engine::testing::BLOCK;
 using engine::testing::MakeTone;
 using engine::testing::Mix;
 
-struct RecordingStore : AudioManager::ISwitchStore {
-    bool GetBool(std::string_view key, bool defaultValue) override {
-        auto it = values.find(std::string(key));
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void SetBool(std::string_view key, bool value) override {
-        values[std::string(key)] = value;
-        ++writes;
-    }
-    std::map<std::string, bool> values;
-    int writes = 0;
-};
-
-// The authored mixer and sound list on an audio interface, and a manager over them.
-class AudioManagerTest : public engine::testing::LoopbackAudioFixture {
-protected:
-    AudioManagerTest() {
-        PellCore::RegisterCoreTypes();
-        RegisterAudioTypes();
-        auto mixer = assets.Load<engine::AudioMixer>("Audio/Mixer");
-        auto sounds = assets.Load<AudioSoundList>("Audio/SoundList");
-        EXPECT_TRUE(mixer.Ok()) << mixer.ErrorText();
-        EXPECT_TRUE(sounds.Ok()) << sounds.ErrorText();
-        if (!mixer.Ok() || !sounds.Ok()) return;
-        m_mixer = mixer.Value();
-        interface = world.CreateObject("Startup")->AddComponent<AudioInterface>();
-        interface->m_audioMixer = m_mixer;
-        interface->m_allSnapshot = m_mixer->FindSnapshot("All");
-        interface->m_noneSnapshot = m_mixer->FindSnapshot("None");
-        interface->m_musicSnapshot = m_mixer->FindSnapshot("Music");
-        interface->m_sfxSnapshot = m_mixer->FindSnapshot("SFX");
-        interface->m_audioSoundList = sounds.Value();
-    }
-    float MusicVolume() const { return m_mixer->GetGroupVolume(AudioManager::CHANNEL_MUSIC); }
-    float SfxVolume() const { return m_mixer->GetGroupVolume(AudioManager::CHANNEL_SFX); }
-
-    RecordingStore store;
-    AudioManager manager{&store};
-    AudioInterface* interface = nullptr;
-    AudioClipReference tone{MakeTone(0.3), 1.f};
-
-private:
-    std::shared_ptr<engine::AudioMixer> m_mixer;
-};
+using AudioManagerTest = AudioModuleFixture;
 
 TEST_F(AudioManagerTest, MakesOneChannelPerMixerGroupThatSurvivesSceneLoads) {
     manager.Initialise(interface);
@@ -308,47 +260,6 @@ TEST_F(AudioManagerTest, WithoutADelegateThereAreNoChannelsAndPlaysGoToTheOrigin
     store.values[AudioManager::MUSIC_ENABLED_KEY] = false;
     other.Initialise(interface);
     EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no effects-only (m_sfxSnapshot) snapshot"));
-}
-
-TEST_F(AudioManagerTest, AccessDefaultsPlayMusicOnChannelOneAndEffectsOnChannelTwo) {
-    manager.Initialise(interface);
-    AudioAccess access(&manager);
-    engine::AudioSource* music = manager.GetAudioSourceForChannel(AudioManager::CHANNEL_MUSIC);
-    engine::AudioSource* sfx = manager.GetAudioSourceForChannel(AudioManager::CHANNEL_SFX);
-    AudioClipReference other{MakeTone(0.3, 660.f), 1.f};
-
-    manager.Play(tone, AudioManager::CHANNEL_MUSIC, 0, true, true, {}, 0.5f);
-    access.PlayMusic(other);
-    EXPECT_EQ(music->m_clip, other.audioClip);
-    EXPECT_FALSE(music->m_loop);
-    EXPECT_FLOAT_EQ(music->m_pitch, 1.f);
-
-    manager.Play(tone, AudioManager::CHANNEL_SFX, 0, true, false, {}, 2.f);
-    access.PlaySFX(other);
-    EXPECT_EQ(sfx->m_clip, other.audioClip);
-    EXPECT_FLOAT_EQ(sfx->m_pitch, 1.f);
-    Mix mix = Run(0.5);
-    EXPECT_LE(mix.Onset(), 2u);  // no delay
-    EXPECT_FALSE(music->IsPlaying());  // played once
-    EXPECT_FALSE(sfx->IsPlaying());
-
-    access.PlayOneShotSFX(tone);
-    EXPECT_GT(Run(0.2).Rms(), 0.1);
-    access.Stop(AudioManager::CHANNEL_SFX);
-    Run(0.05);
-    EXPECT_EQ(Run(0.1).Rms(), 0.0);
-
-    access.SetSFXEnabled(false);
-    EXPECT_FALSE(manager.SFXEnabled());
-    EXPECT_FALSE(access.SFXEnabled());
-    EXPECT_EQ(store.values[AudioManager::SFX_ENABLED_KEY], false);
-    EXPECT_EQ(access.GetAudioSoundList(), interface->m_audioSoundList);
-
-    AudioAccess none(nullptr);  // nothing to forward to: harmless
-    none.PlaySFX(tone);
-    none.SetMusicEnabled(false);
-    EXPECT_TRUE(none.MusicEnabled());
-    EXPECT_EQ(none.GetAudioSoundList(), nullptr);
 }
 
 TEST_F(AudioManagerTest, AuthoredInterfaceNamesTheMixerItsSnapshotsAndTheSoundList) {

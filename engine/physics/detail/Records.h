@@ -1,5 +1,5 @@
 #pragma once
-// What the physics system keeps per body and collider. Internal to engine/physics; only
+// What the physics system keeps per body, collider and joint. Internal to engine/physics; only
 // the backend sees the Bullet objects, which are held through opaque pointers here.
 
 #include <cstdint>
@@ -11,9 +11,11 @@
 class btCollisionObject;
 class btCollisionShape;
 class btRigidBody;
+class btTypedConstraint;
 
 namespace engine {
 class Collider;
+class Joint;
 class RigidBody;
 }  // namespace engine
 
@@ -37,11 +39,14 @@ struct BodyRecord {
     bool valid = false;  // false: a configuration fault keeps it (and its colliders) out of the world
     bool inWorld = false;
     bool shapeDirty = true;
+    bool stepped = false;  // has been through a step; until then a moved transform places it
     int layer = 0;
     int depth = 0;  // number of ancestors; parents write their poses back before children
     PoseCache pose;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // compound of the solid colliders, or empty
+    // The compound of the solid colliders, or an empty shape; none when the body uses the shape
+    // of its one centred collider directly.
+    std::unique_ptr<btCollisionShape> shape;
     std::vector<ColliderRecord*> solids;       // compound children, in collider id order
 };
 
@@ -60,6 +65,15 @@ struct ColliderRecord {
     // object pose (static ones); the collider's centre included. Kept as position + rotation.
     Vec3 localPosition{0.f};
     Quat localRotation{1.f, 0.f, 0.f, 0.f};
+};
+
+struct JointRecord {
+    Joint* component = nullptr;
+    std::uint64_t id = 0;
+    BodyRecord* bodyA = nullptr;
+    BodyRecord* bodyB = nullptr;
+    bool dirty = true;  // the constraint must be (re)built
+    std::unique_ptr<btTypedConstraint> constraint;
 };
 
 }  // namespace engine::detail

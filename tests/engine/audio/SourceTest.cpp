@@ -134,6 +134,31 @@ TEST_F(SourceTest, ClipAtPointPlaysOnceOnATemporarySpatialSource) {
     EXPECT_EQ(world.Find("One shot audio"), nullptr);
 }
 
+TEST_F(SourceTest, SpatialSourcesAreHeardFromTheListenersSide) {
+    auto rms = [](const Mix& m, int channel) {
+        double sum = 0;
+        for (std::size_t i = 0; i < m.Frames(); ++i) sum += double(m.samples[2 * i + channel]) * m.samples[2 * i + channel];
+        return std::sqrt(sum / double(m.Frames()));
+    };
+    AudioSource* source = MakeSource(MakeTone(2.0));
+    source->m_spatial = true;
+    source->GetTransform().SetPosition(Vec3(3.f, 0.f, 0.f));  // to the right of a listener facing +z
+    source->Play();
+    Mix noListener = Run(0.2);
+    EXPECT_GT(rms(noListener, 1), 2 * rms(noListener, 0));
+
+    auto* listener = world.CreateObject("Ears")->AddComponent<AudioListener>();
+    listener->GetTransform().SetEulerAngles(Vec3(0.f, 180.f, 0.f));  // now facing -z: the source is on the left
+    Run(0.05);
+    Mix turned = Run(0.2);
+    EXPECT_GT(rms(turned, 0), 2 * rms(turned, 1));
+
+    listener->GetTransform().SetPosition(Vec3(3.f, 0.f, -30.f));  // 30 units behind it: a tenth as loud as at 3
+    Run(0.05);
+    Mix far = Run(0.2);
+    EXPECT_NEAR((rms(far, 0) + rms(far, 1)) / (rms(noListener, 0) + rms(noListener, 1)), 3.0 / 30.0, 0.02);
+}
+
 TEST_F(SourceTest, InactiveSourceDoesNotPlay) {
     AudioSource* source = MakeSource(MakeTone(0.2));
     source->SetEnabled(false);

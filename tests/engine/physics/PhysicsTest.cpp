@@ -139,6 +139,22 @@ TEST_F(PhysicsTest, KinematicBodyMovedEveryFramePushesADynamicOne) {
     EXPECT_NEAR(pusher->GetTransform().GetPosition().x, 1.f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, KinematicBodyPlacedBeforeItsFirstStepStartsThereAtRest) {
+    f.Step(5);
+    // Created at the origin and placed elsewhere in the same frame, as a template copy is: it
+    // starts there instead of travelling there at 500 m/s through whatever is in between.
+    SceneObject* copy = MakeBox(f.world, "Copy", {0, 0.5f, 0}, {1, 1, 1});
+    RigidBody* body = AddBody(copy, 1.f, true);
+    copy->GetTransform().SetPosition({10, 0.5f, 0});
+    f.Step(1, 0.02f);
+    EXPECT_TRUE(Near(body->GetPosition(), {10, 0.5f, 0}, 1e-5f));
+    EXPECT_TRUE(Near(body->GetVelocity(), {0, 0, 0}, 1e-4f));
+    // Later moves are motion: moving it 0.1 in a step gives it 5 m/s.
+    copy->GetTransform().Translate({0.1f, 0, 0});
+    f.Step(1, 0.02f);
+    EXPECT_TRUE(Near(body->GetVelocity(), {5, 0, 0}, 1e-2f));
+}
+
 TEST_F(PhysicsTest, TriggerReportsOneEnterPerEntryAndOneExit) {
     SceneObject* zone = MakeBox(f.world, "Zone", {0, 0, 0}, {2, 2, 2});
     zone->GetComponent<BoxCollider>()->SetTrigger(true);
