@@ -1,6 +1,6 @@
 #include "core/startup/Bootstrap.h"
 
-#include "core/ui/AudioFacadeCallPoint.h"
+#include "audio/AudioAccess.h"
 #include "audio/AudioInterface.h"
 #include "audio/AudioManager.h"
 #include "core/CoreEvents.h"
@@ -75,9 +75,7 @@ void Bootstrap::SetUpAudio() {
     // Reads its switches through the façade's core part, which is set up by now.
     m_audioManager = std::make_unique<PellAudio::AudioManager>();
     m_audioManager->Initialise(m_audioInterface.Get());
-#if PELL_AUDIO_FACADE
     Keystone::Instance().InitialiseAudioKeystone(m_audioManager.get());
-#endif
 }
 
 void Bootstrap::SetUpHaptics() {

@@ -1,6 +1,6 @@
 #include "core/ui/PopUps.h"
 
-#include "core/ui/AudioFacadeCallPoint.h"
+#include "audio/AudioAccess.h"
 #include "core/CoreEvents.h"
 #include "core/Keystone.h"
 #include "core/UIEvents.h"
@@ -55,11 +55,9 @@ void PopUpBase::Prepare(std::function<void()> closedCallback) {
 
 void PopUpBase::Close() {
     if (GetObject().IsBeingDestroyed()) return;
-#if PELL_AUDIO_FACADE
     if (Keystone::AudioAccess* audio = Keystone::Instance().Audio())
         if (auto sounds = audio->GetAudioSoundList())
             audio->PlaySFX(sounds->ButtonNegative, 0, true, false, {}, PellAudio::AudioManager::CHANNEL_SFX, 1.f);
-#endif
 
     UIAnimator* animator = m_uiAnimator.Get();
     if (animator && animator->HasAnimationStateWithName(ANIM_OUTRO)) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioAccess.h"
+#include "audio/AudioInterface.h"
+#include "audio/AudioManager.h"
 #include "core/Keystone.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/ui/CoreUI.h"
@@ -12,6 +15,7 @@
 #include "core/ui/PopUpAccess.h"
 #include "core/ui/PopUps.h"
 #include "core/ui/Widgets.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -111,12 +115,28 @@ TEST_F(PopUpTest, ShowingAndDestroyingRaisesTheOpenCount) {
     EXPECT_EQ(closed, 0) << "the callback runs only when the pop-up closes";
 }
 
-TEST_F(PopUpTest, ClosingWithOutroFinishesWhenTheAnimationEnds) {
+TEST_F(PopUpTest, ClosingWithOutroPlaysTheNegativeSoundAtOnceAndFinishesWhenTheAnimationEnds) {
+    // The authored mixer and sound list behind the façade's audio part.
+    auto* audioInterface = iface->GetObject().AddComponent<PellAudio::AudioInterface>();
+    auto mixer = f.assets.Load<engine::AudioMixer>("Audio/Mixer");
+    auto sounds = f.assets.Load<PellAudio::AudioSoundList>("Audio/SoundList");
+    ASSERT_TRUE(mixer.Ok() && sounds.Ok());
+    audioInterface->m_audioMixer = mixer.Value();
+    audioInterface->m_allSnapshot = mixer.Value()->FindSnapshot("All");
+    audioInterface->m_audioSoundList = sounds.Value();
+    PellAudio::AudioManager audio;
+    audio.Initialise(audioInterface);
+    Keystone::Instance().InitialiseAudioKeystone(&audio);
+    engine::AudioSource* sfx = audio.GetAudioSourceForChannel(PellAudio::AudioManager::CHANNEL_SFX);
+    ASSERT_NE(sfx, nullptr);
+
     Pellam::ShowPopUpInfo(onClosed);
     PopUpInfo* popup = TopPopUp();
     engine::Ref<engine::SceneObject> object = popup->GetObject().GetRef();
     f.Step();
     popup->OnClosedPopUpPressed();
+    EXPECT_TRUE(sfx->IsPlaying());
+    EXPECT_EQ(sfx->m_clip, sounds.Value()->ButtonNegative.audioClip);
     f.Step(6);  // 0.1 s of the 0.25 s transition
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(object);
