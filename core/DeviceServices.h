@@ -11,7 +11,6 @@
 
 #include "core/BaseBehaviour.h"
 #include "core/Events.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace PellCore {
 
