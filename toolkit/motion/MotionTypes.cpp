@@ -9,6 +9,7 @@
 #include "toolkit/motion/Pattern.h"
 #include "toolkit/motion/PatternDrawer.h"
 #include "toolkit/motion/PatternMovement.h"
+#include "toolkit/motion/PoolSpawner.h"
 #include "toolkit/motion/Spline.h"
 #include "toolkit/motion/SplineDrawer.h"
 #include "toolkit/motion/SplinePlacer.h"
@@ -28,6 +29,7 @@ void RegisterMotionTypes() {
     registry.Register<KillMePlease>("KillMePlease");
     registry.Register<ExecuteOnTrigger>("ExecuteOnTrigger");
     registry.Register<MatchBoxCollider>("MatchBoxCollider");
+    registry.Register<PoolSpawner>("PoolSpawner");
 }
 
 }  // namespace PellGameplay
