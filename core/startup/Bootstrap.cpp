@@ -136,6 +136,12 @@ void Bootstrap::OnApplicationQuit() {
     CoreEvents::SendLowPriorityOnApplicationQuitEvent();
 }
 
+void Bootstrap::OnDestroy() {
+    BaseBehaviour::OnDestroy();
+    if (AppDelegateLoudspeaker* bridge = m_appDelegateLoudspeaker.Get())
+        bridge->MemoryWarning -= Delegate<>(this, &Bootstrap::OnMemoryWarning);
+}
+
 void Bootstrap::OnMemoryWarning() {
     if (engine::World* world = GetWorld())
         if (engine::AssetDatabase* assets = world->GetAssets()) assets->UnloadUnused();

@@ -60,6 +60,7 @@ public:
     void OnFirstFrame() override;
     void OnApplicationPause(bool pause) override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;
 
     SaveDataManager* GetSaveDataManager() const { return m_saveDataManager.get(); }
     DeviceSettingsManager* GetDeviceSettingsManager() const { return m_deviceSettingsManager.Get(); }
