@@ -243,6 +243,15 @@ TEST_F(PopUpTest, ACopyWithoutCanvasOrWithoutThePopUpIsNotCounted) {
     EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 1);
 }
 
+TEST_F(PopUpTest, WithoutAPopUpInterfaceNothingIsShown) {
+    CoreUI withoutDelegate;
+    withoutDelegate.ShowInfoPopUp(onClosed, "text");
+    EXPECT_EQ(withoutDelegate.GetCanvas(), nullptr);
+    EXPECT_TRUE(canvas->GetChildren().empty());
+    EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
+    EXPECT_EQ(closed, 0);
+}
+
 TEST(LoadingSpinnerTest, VisibleWhileRequestsArePending) {
     WorldFixture f;
     testing::RegisterStartupTestTypes();

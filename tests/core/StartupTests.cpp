@@ -158,7 +158,7 @@ TEST_F(StartupTest, ManagersInTheExecutionOrderComeUpInThatOrderWithTheFacadeRea
     EXPECT_EQ(ManagerProbe::s_created[0].name, "SecondInFile");
     EXPECT_EQ(ManagerProbe::s_created[1].name, "FirstInFile");
     for (const auto& created : ManagerProbe::s_created) {
-        EXPECT_TRUE(created.core && created.haptics) << created.name;
+        EXPECT_TRUE(created.core && created.audio && created.haptics) << created.name;
         EXPECT_EQ(created.bootCount, 1) << "the save data is loaded and counted before them";
     }
     Keystone::CoreAccess* core = Keystone::Instance().Core();
@@ -226,6 +226,25 @@ TEST_F(StartupTest, MemoryWarningUnloadsUnusedAssets) {
     EXPECT_TRUE(bridge->IsReadyForMessages());
     bridge->SendMemoryWarning();
     EXPECT_FALSE(f->assets.IsLoaded("Prefabs/PopUps/PopUpForceConnection"));
+}
+
+TEST(BootstrapConfigurationTest, AnEmptyExecutionOrderEntryIsReportedAndSkipped) {
+    testing::RegisterStartupTestTypes();
+    testing::ResetClassWideState();
+    {
+        WorldFixture f;
+        testing::UseTempDataFolder(f);
+        std::ofstream(f.TempDir() / "Holes.json") << R"({ "objects": [
+            { "name": "Bootstrap", "components": [ { "type": "Bootstrap", "m_sceneExecutionOrder": [ null, "Late" ] } ] },
+            { "name": "Late", "active": false } ] })";
+        f.assets.AddRoot(f.TempDir());
+        engine::LogCapture log;
+        ASSERT_TRUE(f.world.LoadScene("Holes"));
+        EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "m_sceneExecutionOrder[0]"));
+        EXPECT_NE(f.world.Find("Late"), nullptr) << "the rest of the order is still activated";
+    }
+    testing::ResetClassWideState();
 }
 
 TEST(DeviceSettingsTest, LanguageAndRegionComeFromTheSystemLocale) {
