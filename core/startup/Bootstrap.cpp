@@ -30,11 +30,6 @@ void Bootstrap::OnCreate() {
         world->Destroy(&GetObject());
         return;
     }
-    static const bool s_resetsWithTheWorld = [] {
-        engine::World::AddTeardownHook([] { s_instance.Reset(); });
-        return true;
-    }();
-    (void)s_resetsWithTheWorld;
     s_instance = GetRef<Bootstrap>();
     world->KeepAcrossSceneLoads(&GetObject());
 

@@ -81,6 +81,7 @@ private:
     // A persistent service object beside (or, with besideStartUp false, at the root of) the scene.
     engine::SceneObject* CreateServiceObject(const char* name, bool besideStartUp);
 
+    // Reads as none once the component is gone (a new world starts over).
     static engine::Ref<Bootstrap> s_instance;
 
     std::shared_ptr<SaveDataManager> m_saveDataManager;
