@@ -56,3 +56,14 @@ function(pell_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# Adds every folder at any depth below the current one that has a CMakeLists.txt (the test and
+# benchmark trees, which mirror the source folders; their own CMakeLists add no sub-folders).
+function(pell_add_nested_folders)
+  file(GLOB_RECURSE lists RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir "${list_file}" DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()

@@ -1,13 +1,17 @@
 #include "toolkit/motion/MotionTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "toolkit/motion/CameraAutoFit.h"
 #include "toolkit/motion/Chunk.h"
 #include "toolkit/motion/ExecuteOnTrigger.h"
 #include "toolkit/motion/KillMePlease.h"
 #include "toolkit/motion/MatchBoxCollider.h"
 #include "toolkit/motion/Pattern.h"
+#include "toolkit/motion/PatternDrawer.h"
 #include "toolkit/motion/PatternMovement.h"
+#include "toolkit/motion/PoolSpawner.h"
 #include "toolkit/motion/Spline.h"
+#include "toolkit/motion/SplineDrawer.h"
 #include "toolkit/motion/SplinePlacer.h"
 
 namespace PellGameplay {
@@ -15,13 +19,17 @@ namespace PellGameplay {
 void RegisterMotionTypes() {
     auto& registry = engine::TypeRegistry::Get();
     registry.Register<Spline>("Spline");
+    registry.Register<SplineDrawer>("SplineDrawer");
     registry.Register<SplinePlacer>("SplinePlacer");
     registry.Register<PatternMovement>("PatternMovement");
     registry.Register<Pattern>("Pattern");
+    registry.Register<PatternDrawer>("PatternDrawer");
+    registry.Register<CameraAutoFit>("CameraAutoFit");
     registry.Register<Chunk>("Chunk");
     registry.Register<KillMePlease>("KillMePlease");
     registry.Register<ExecuteOnTrigger>("ExecuteOnTrigger");
     registry.Register<MatchBoxCollider>("MatchBoxCollider");
+    registry.Register<PoolSpawner>("PoolSpawner");
 }
 
 }  // namespace PellGameplay

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "tests/toolkit/motion/MotionTestSupport.h"
 #include "toolkit/motion/PatternMovement.h"
+#include "toolkit/motion/PoolSpawner.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ TEST(MotionGallery, LoadsAndRuns) {
     int playing = 0;
     for (auto* m : dancer->GetComponents<PellGameplay::PatternMovement>()) playing += m->IsActive();
     EXPECT_EQ(playing, 1);
+    auto* fountain = f.world.FindObjectOfType<PellGameplay::PoolSpawner>();
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_GT(fountain->ActiveCount(), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0);
 }
 

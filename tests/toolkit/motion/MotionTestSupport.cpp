@@ -1,11 +1,17 @@
 #include "tests/toolkit/motion/MotionTestSupport.h"
 
 #include "engine/core/World.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "toolkit/motion/MotionTypes.h"
 
 namespace motion_test {
 
-MotionFixture::MotionFixture() { PellGameplay::RegisterMotionTypes(); }
+MotionFixture::MotionFixture() {
+    engine::RegisterRenderTypes();
+    engine::ui::RegisterUiTypes();
+    PellGameplay::RegisterMotionTypes();
+}
 
 engine::SceneObject* MotionFixture::Attach(const std::shared_ptr<engine::SceneObject>& object,
                                            engine::SceneObject* parent) {

@@ -402,7 +402,7 @@ TEST_F(PatternTest, PatternDrawerLinesAreThePositionMovementsEnds) {
     AddMove(*object, 1.f, TYPE::ROTATION);
     PatternMovement* c = AddMove(*object, 1.f, TYPE::POSITION);
     c->ApplyOffset(Vec3(0, 1, 0));
-    auto lines = PellGameplay::PatternLineSegments(*object);
+    auto lines = PellGameplay::PatternDrawer::LineSegments(*object);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::make_pair(Vec3(1, 2, 3), Vec3(4, 5, 6)));
     EXPECT_EQ(lines[1], std::make_pair(Vec3(0, 1, 0), Vec3(1, 1, 0)));

@@ -6,6 +6,7 @@
 #include "toolkit/motion/Chunk.h"
 #include "toolkit/motion/KillMePlease.h"
 #include "toolkit/motion/Pool.h"
+#include "toolkit/motion/PoolSpawner.h"
 
 namespace {
 
@@ -128,6 +129,43 @@ TEST_F(PoolTest, DestroyedWaitingCopiesAreSkipped) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(&c->GetObject(), secondCopy);
     EXPECT_EQ(pool.GetElement<Chunk>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolSpawnerTest, CopiesGoOutAndComeBackWithoutTheFountainGrowing) {
+    motion_test::MotionFixture f;
+    auto* spawner = f.world.CreateObject("Fountain")->AddComponent<PellGameplay::PoolSpawner>();
+    auto* element = f.world.CreateObject("Drop", &spawner->GetObject());
+    element->AddComponent<Chunk>();
+    element->SetActive(false);
+    spawner->m_element = engine::MakeRef<engine::Component>(element->GetComponent<Chunk>());
+    spawner->m_initialSize = 3;
+    spawner->m_interval = 0.5f;
+    spawner->m_lifetime = 1.2f;  // at most three copies are ever out at once
+    spawner->m_velocity = Vec3(2, 0, 0);
+    f.Simulate(6.0);
+    EXPECT_EQ(spawner->ActiveCount() + spawner->WaitingCount(), 3);
+    EXPECT_GE(spawner->ActiveCount(), 2);
+    // Every copy out has moved away from the fountain along the velocity.
+    int out = 0;
+    for (auto& child : spawner->GetObject().GetChildren())
+        if (child->IsActiveSelf() && child.get() != element) {
+            ++out;
+            EXPECT_GT(child->GetTransform().GetPosition().x, 0.f);
+        }
+    EXPECT_EQ(out, spawner->ActiveCount());
+}
+
+TEST(PoolSpawnerTest, WithoutAnElementItLogsOnceAndStaysInert) {
+    motion_test::MotionFixture f;
+    engine::LogCapture log;
+    f.world.CreateObject("Fountain")->AddComponent<PellGameplay::PoolSpawner>();
+    f.Simulate(1.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "m_element"));
 }
 
 }  // namespace

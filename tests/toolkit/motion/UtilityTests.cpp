@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/motion/MotionTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "toolkit/motion/CameraAutoFit.h"
 #include "toolkit/motion/CanvasPositioningExtensions.h"
 #include "toolkit/motion/Chunk.h"
@@ -94,7 +98,7 @@ TEST(CanvasPositions, ViewportAndScreenToCanvas) {
 TEST(CameraAutoFitViewport, LetterboxesToTheTargetAspect) {
     struct Row {
         float w, h;
-        PellGameplay::CameraViewport expected;
+        engine::Rect expected;
     };
     const Row rows[] = {
         {1080, 1920, {0.00136f, 0.f, 0.99727f, 1.f}},   // 9:16, a = 1.0027: thin bars left and right
@@ -103,7 +107,7 @@ TEST(CameraAutoFitViewport, LetterboxesToTheTargetAspect) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.h);
-        PellGameplay::CameraViewport v = PellGameplay::CameraAutoFit::FitViewport(r.w, r.h);
+        engine::Rect v = PellGameplay::CameraAutoFit::FitViewport(r.w, r.h);
         EXPECT_NEAR(v.x, r.expected.x, 1e-4f);
         EXPECT_NEAR(v.y, r.expected.y, 1e-4f);
         EXPECT_NEAR(v.width, r.expected.width, 1e-4f);
@@ -112,6 +116,66 @@ TEST(CameraAutoFitViewport, LetterboxesToTheTargetAspect) {
         EXPECT_NEAR(v.x * 2 + v.width, 1.f, 1e-5f);
         EXPECT_NEAR(v.y * 2 + v.height, 1.f, 1e-5f);
         EXPECT_NEAR((v.width * r.w) / (v.height * r.h), PellGameplay::CameraAutoFit::TARGET_ASPECT, 1e-4f);
+    }
+}
+
+// The screen size is process-wide: tests that change it put the default back.
+class ScreenSizeTest : public ::testing::Test {
+protected:
+    ~ScreenSizeTest() override { engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT); }
+    motion_test::MotionFixture f;
+};
+
+TEST_F(ScreenSizeTest, CameraAutoFitSetsItsCamerasViewportBeforeTheFirstFrame) {
+    engine::Screen::SetSize(900, 1950);
+    auto* object = f.world.CreateObject("Camera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    object->AddComponent<PellGameplay::CameraAutoFit>();
+    f.Step();
+    EXPECT_EQ(camera->GetViewportRect(), PellGameplay::CameraAutoFit::FitViewport(900, 1950));
+    // The fit is made once.
+    engine::Screen::SetSize(1080, 1920);
+    f.Step();
+    EXPECT_EQ(camera->GetViewportRect(), PellGameplay::CameraAutoFit::FitViewport(900, 1950));
+
+    engine::LogCapture log;
+    f.world.CreateObject("NoCamera")->AddComponent<PellGameplay::CameraAutoFit>();
+    f.Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "needs a camera"));
+}
+
+TEST_F(ScreenSizeTest, CanvasPositionsOnARealCanvas) {
+    auto* canvasObject = f.world.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
+    f.Step();
+    const engine::Vec2 size = canvas->GetSize();
+    ASSERT_GT(size.x, 0.f);
+    EXPECT_EQ(CanvasPositioningExtensions::ViewportToCanvasPosition(*canvas, Vec3(0.5f, 0.5f, 7)), Vec3(0.f));
+    EXPECT_EQ(CanvasPositioningExtensions::ScreenToCanvasPosition(*canvas, Vec3(0, 0, 0)), Vec3(-size / 2.f, 0));
+    EXPECT_EQ(CanvasPositioningExtensions::ScreenToCanvasPosition(
+                  *canvas, Vec3(engine::Screen::Width(), engine::Screen::Height(), 0)),
+              Vec3(size / 2.f, 0));
+
+    engine::LogCapture log;
+    EXPECT_EQ(CanvasPositioningExtensions::WorldToCanvasPosition(*canvas, Vec3(1, 1, 10)), Vec3(0.f));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no main camera"));
+    EXPECT_EQ(CanvasPositioningExtensions::GetRandomVisableWorldPoint(4.f), Vec3(0, 0, 4));
+
+    // A camera at the origin looking along +z: a point straight ahead is the canvas's centre.
+    auto* cameraObject = f.world.CreateObject("Main");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->m_projection = engine::CameraProjection::ORTHOGRAPHIC;
+    EXPECT_TRUE(engine::testing::Near(CanvasPositioningExtensions::WorldToCanvasPosition(*canvas, Vec3(0, 0, 10)),
+                                      Vec3(0.f), 1e-3f));
+    Vec3 corner = CanvasPositioningExtensions::WorldToCanvasPosition(
+        *canvas, camera->ViewportToWorldPoint(Vec3(1, 1, 5)), camera);
+    EXPECT_TRUE(engine::testing::Near(corner, Vec3(size / 2.f, 0), 1e-2f));
+    for (int i = 0; i < 20; ++i) {
+        Vec3 p = CanvasPositioningExtensions::GetRandomVisableWorldPoint(-3.f);
+        EXPECT_EQ(p.z, -3.f);
+        Vec3 v = camera->WorldToViewportPoint(Vec3(p.x, p.y, 1.f));
+        EXPECT_TRUE(v.x >= -1e-4f && v.x <= 1.0001f && v.y >= -1e-4f && v.y <= 1.0001f) << v.x << ", " << v.y;
     }
 }
 
