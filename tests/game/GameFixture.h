@@ -12,7 +12,7 @@
 #include "engine/testing/WorldFixture.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
-#include "screens/ScreensTypes.h"
+#include "screens/GameScreensTypes.h"
 
 namespace GameTest {
 
@@ -23,7 +23,7 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterAnimationTypes();
         engine::ui::RegisterUiTypes();
-        UI::RegisterScreensTypes();
+        RegisterGameScreenTypes();
         RegisterGameTypes();
         f.assets.AddRoot(GAME_TEST_ASSET_DIR);
     }

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/testing/WorldFixture.h"
+#include "engine/ui/UiTypes.h"
 #include "screens/GameScreenManager.h"
 #include "screens/ScreenManager.h"
-#include "screens/ScreensTypes.h"
+#include "screens/GameScreensTypes.h"
 
 namespace {
 
 class GameScreenTable : public ::testing::Test {
 protected:
-    GameScreenTable() { UI::RegisterScreensTypes(); }
+    GameScreenTable() {
+        engine::ui::RegisterUiTypes();
+        engine::RegisterAnimationTypes();
+        RegisterGameScreenTypes();
+    }
     engine::testing::WorldFixture f;
 };
 
