@@ -1,0 +1,156 @@
+#include "game/bot/GameBot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/Cannon.h"
+#include "game/LevelManager.h"
+#include "game/PlayerController.h"
+#include "screens/GameScreens.h"
+#include "screens/ScreenManager.h"
+
+namespace {
+
+// A person looks at a new screen for a moment before pressing its button, seconds.
+constexpr double READ_TIME = 0.4;
+// And presses again if nothing happened, seconds.
+constexpr double PRESS_AGAIN = 1.5;
+
+}  // namespace
+
+GameBot::GameBot(engine::World& world) : m_world(world), m_predictor(world) {}
+
+void GameBot::Tap(const engine::Vec2& screenPosition) {
+    if (std::getenv("BOT_TRACE")) std::printf("tap %.0f %.0f\n", screenPosition.x, screenPosition.y);
+    m_world.GetInput().Queue({engine::InputEvent::Kind::POINTER_DOWN, screenPosition});
+    m_releasePending = true;
+    m_releaseAt = screenPosition;
+    ++m_taps;
+}
+
+// Away from the top and bottom, where screens keep their texts and buttons.
+engine::Vec2 GameBot::PlayfieldPoint() const {
+    return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.45f};
+}
+
+#include <cstdio>
+#include <cstdlib>
+#include "engine/core/Log.h"
+#include "game/Ragdoll.h"
+static void Trace(engine::World& w) {
+    static bool on = std::getenv("BOT_TRACE");
+    if (!on || w.GetTime().frameCount % 10) return;
+    auto* sm = w.FindObjectOfType<UI::ScreenManager>();
+    UI::Screen* top = sm ? sm->GetCurrentScreen() : nullptr;
+    std::printf("t=%.2f screen=%s", w.GetTime().gameTime, top ? top->GetObject().GetName().c_str() : "-");
+    for (Ragdoll* r : w.FindObjectsOfType<Ragdoll>()) {
+        auto p = r->GetTransform().GetPosition();
+        auto h = r->HipsRigidBody() ? r->HipsRigidBody()->GetTransform().GetPosition() : p;
+        std::printf(" rag(%.2f,%.2f,%.2f) hips(%.2f,%.2f,%.2f) fall=%d", p.x, p.y, p.z, h.x, h.y, h.z, r->IsFalling());
+    }
+    for (Cannon* c : w.FindObjectsOfType<Cannon>()) std::printf(" cannon full=%d", c->IsFull());
+    if (auto* lm = w.FindObjectOfType<LevelManager>()) std::printf(" lvl=%d st=%d", lm->GetCurrentLevel(), lm->ActiveLevel() ? int(lm->ActiveLevel()->CurrentLevelStatus()) : -1);
+    std::printf("\n");
+}
+void GameBot::BeforeFrame() {
+    Trace(m_world);
+    m_predictor.Observe();
+    if (m_releasePending) {
+        m_world.GetInput().Queue({engine::InputEvent::Kind::POINTER_UP, m_releaseAt});
+        m_releasePending = false;
+        return;
+    }
+    const double now = m_world.GetTime().gameTime;
+    auto* screens = m_world.FindObjectOfType<UI::ScreenManager>();
+    UI::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
+    engine::SceneObject* screenObject = top ? &top->GetObject() : nullptr;
+    if (screenObject != m_screen.Get()) {
+        m_screen = screenObject ? screenObject->GetRef() : engine::Ref<engine::SceneObject>{};
+        m_screenSince = now;
+    }
+    if (!top) return;
+    if (dynamic_cast<StartScreen*>(top) || dynamic_cast<LevelCompleteScreen*>(top)) {
+        if (now - m_screenSince >= READ_TIME && now - m_lastPress >= PRESS_AGAIN && PressButtonOf(*screenObject))
+            m_lastPress = now;
+        return;
+    }
+    if (dynamic_cast<GameScreen*>(top)) PlayLevel();
+}
+
+bool GameBot::PressButtonOf(engine::SceneObject& screen) {
+    for (engine::ui::Button* button : screen.GetComponentsInChildren<engine::ui::Button>(false)) {
+        if (!button->IsInteractable()) continue;
+        auto* rect = button->GetObject().GetComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        if (std::getenv("BOT_TRACE")) { auto* cv = rect->GetCanvas(); auto r = rect->GetCanvasRect(); std::printf("canvas=%p scale=%f rect %f %f %f %f parent=%s\n", (void*)cv, cv ? cv->GetScaleFactor() : -1.f, r.x, r.y, r.width, r.height, screen.GetParent() ? screen.GetParent()->GetName().c_str() : "-"); }
+        Tap(rect->GetScreenRect().Center());
+        return true;
+    }
+    return false;
+}
+
+void GameBot::PlayLevel() {
+    auto* levels = m_world.FindObjectOfType<LevelManager>();
+    auto* player = m_world.FindObjectOfType<PlayerController>();
+    Level* level = levels ? levels->ActiveLevel() : nullptr;
+    if (!level || !player || !player->CanUpdate()) return;
+    const double now = m_world.GetTime().gameTime;
+    if (&level->GetObject() != m_level.Get()) {  // a new attempt
+        m_level = level->GetObject().GetRef();
+        m_visited.clear();
+        m_held.Reset();
+        m_fired = false;
+    }
+    if (level->CurrentLevelStatus() == LevelStatus::IDLE) {
+        if (now - m_screenSince >= READ_TIME && now - m_lastPress >= PRESS_AGAIN) {
+            Tap(PlayfieldPoint());
+            m_lastPress = now;
+        }
+        return;
+    }
+    if (level->CurrentLevelStatus() != LevelStatus::PLAYING) return;
+
+    Cannon* held = player->ActiveCannon();
+    if (m_fired && m_held && !m_held->IsFull()) {
+        // Launched: learn how long the barrel took from the tap to the firing moment.
+        m_launchDelay = std::clamp(now - m_firedAt, 0.0, 1.0);
+        m_fired = false;
+    }
+    if (!held || !held->IsFull()) return;
+    if (held != m_held.Get() || !m_fired) {
+        if (held != m_held.Get()) {
+            m_held = engine::MakeRef(held);
+            m_heldSince = now;
+            m_fired = false;
+            m_visited.push_back(m_held);
+        }
+    }
+    if (m_fired) return;
+
+    std::vector<const Cannon*> skip;
+    for (auto& ref : m_visited)
+        if (ref) skip.push_back(ref.Get());
+    const double waited = now - m_heldSince;
+    const float margin = waited < PATIENCE ? SAFE_MARGIN
+                                           : SAFE_MARGIN * static_cast<float>(std::max(0.0, 1.0 - (waited - PATIENCE) / PATIENCE));
+    const double frame = std::max<double>(m_world.GetTime().deltaTime, 1.0 / 120.0);
+    const auto nowShot = m_predictor.PredictLaunch(*held, m_launchDelay);
+    const auto nextShot = m_predictor.PredictLaunch(*held, m_launchDelay + frame);
+    const bool ahead = nowShot.end == GameBotDetail::FlightEnd::GOAL ||
+                       (nowShot.end == GameBotDetail::FlightEnd::CANNON &&
+                        std::find(skip.begin(), skip.end(), nowShot.cannon) == skip.end());
+    const bool good = ahead && nowShot.clearance >= margin;
+    const bool betterNext = nextShot.end == nowShot.end && nextShot.cannon == nowShot.cannon &&
+                            nextShot.clearance > nowShot.clearance;
+    if ((good && !betterNext) || waited > GIVE_UP) {
+        Tap(PlayfieldPoint());
+        m_fired = true;
+        m_firedAt = now;
+    }
+}

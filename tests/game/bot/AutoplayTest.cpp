@@ -1,0 +1,56 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimationTypes.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/testing/WorldFixture.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/LevelManager.h"
+#include "game/bot/Autoplay.h"
+#include "screens/GameScreensTypes.h"
+#include "screens/ScreensTypes.h"
+
+namespace {
+
+class Autoplay : public ::testing::Test {
+protected:
+    Autoplay() {
+        engine::RegisterRenderTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterAnimationTypes();
+        engine::ui::RegisterUiTypes();
+        UI::RegisterScreensTypes();
+        RegisterGameTypes();
+        RegisterGameScreenTypes();
+        f.assets.AddRoot(BOT_TEST_ASSET_DIR);
+    }
+    engine::testing::WorldFixture f;
+};
+
+TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
+    ASSERT_TRUE(f.world.LoadScene("BotTest/Game"));
+    f.world.Frame(engine::testing::WorldFixture::FRAME);
+    auto* levels = f.world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    int authored = 0;
+    while (std::filesystem::exists("assets/Levels/Level" + std::string(authored < 9 ? "0" : "") +
+                                   std::to_string(authored + 1) + ".json"))
+        ++authored;
+    ASSERT_GE(authored, 1);
+    AutoplayOptions options;
+    options.maxAttempts = 3;
+    const AutoplayResult result = PlayUntilLevel(f.world, authored, options);
+    for (const AutoplayLevelResult& level : result.levels)
+        std::printf("level %d %s: %d attempts, %.1f s game time\n", level.level,
+                    level.finished ? "complete" : "NOT finished", level.attempts, level.gameTime);
+    EXPECT_TRUE(result.allFinished);
+    EXPECT_EQ(static_cast<int>(result.levels.size()), authored);
+}
+
+}  // namespace
