@@ -1,8 +1,6 @@
 #include "game/bot/GameBot.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -27,7 +25,6 @@ constexpr double PRESS_AGAIN = 1.5;
 GameBot::GameBot(engine::World& world) : m_world(world), m_predictor(world) {}
 
 void GameBot::Tap(const engine::Vec2& screenPosition) {
-    if (std::getenv("BOT_TRACE")) std::printf("tap %.0f %.0f\n", screenPosition.x, screenPosition.y);
     m_world.GetInput().Queue({engine::InputEvent::Kind::POINTER_DOWN, screenPosition});
     m_releasePending = true;
     m_releaseAt = screenPosition;
@@ -39,27 +36,7 @@ engine::Vec2 GameBot::PlayfieldPoint() const {
     return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.45f};
 }
 
-#include <cstdio>
-#include <cstdlib>
-#include "engine/core/Log.h"
-#include "game/Ragdoll.h"
-static void Trace(engine::World& w) {
-    static bool on = std::getenv("BOT_TRACE");
-    if (!on || w.GetTime().frameCount % 10) return;
-    auto* sm = w.FindObjectOfType<UI::ScreenManager>();
-    UI::Screen* top = sm ? sm->GetCurrentScreen() : nullptr;
-    std::printf("t=%.2f screen=%s", w.GetTime().gameTime, top ? top->GetObject().GetName().c_str() : "-");
-    for (Ragdoll* r : w.FindObjectsOfType<Ragdoll>()) {
-        auto p = r->GetTransform().GetPosition();
-        auto h = r->HipsRigidBody() ? r->HipsRigidBody()->GetTransform().GetPosition() : p;
-        std::printf(" rag(%.2f,%.2f,%.2f) hips(%.2f,%.2f,%.2f) fall=%d", p.x, p.y, p.z, h.x, h.y, h.z, r->IsFalling());
-    }
-    for (Cannon* c : w.FindObjectsOfType<Cannon>()) std::printf(" cannon full=%d", c->IsFull());
-    if (auto* lm = w.FindObjectOfType<LevelManager>()) std::printf(" lvl=%d st=%d", lm->GetCurrentLevel(), lm->ActiveLevel() ? int(lm->ActiveLevel()->CurrentLevelStatus()) : -1);
-    std::printf("\n");
-}
 void GameBot::BeforeFrame() {
-    Trace(m_world);
     m_predictor.Observe();
     if (m_releasePending) {
         m_world.GetInput().Queue({engine::InputEvent::Kind::POINTER_UP, m_releaseAt});
@@ -88,7 +65,6 @@ bool GameBot::PressButtonOf(engine::SceneObject& screen) {
         if (!button->IsInteractable()) continue;
         auto* rect = button->GetObject().GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
-        if (std::getenv("BOT_TRACE")) { auto* cv = rect->GetCanvas(); auto r = rect->GetCanvasRect(); std::printf("canvas=%p scale=%f rect %f %f %f %f parent=%s\n", (void*)cv, cv ? cv->GetScaleFactor() : -1.f, r.x, r.y, r.width, r.height, screen.GetParent() ? screen.GetParent()->GetName().c_str() : "-"); }
         Tap(rect->GetScreenRect().Center());
         return true;
     }

@@ -12,6 +12,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
+#include "game/ProjectPalette.h"
 #include "game/bot/Autoplay.h"
 #include "screens/GameScreensTypes.h"
 #include "screens/ScreensTypes.h"
@@ -32,6 +33,30 @@ protected:
     }
     engine::testing::WorldFixture f;
 };
+
+TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
+    engine::LogCapture log;
+    for (const char* path : {"Prefabs/Ragdoll", "Prefabs/Cannon", "Prefabs/Goal", "Prefabs/StartPlatform", "Prefabs/PathSegment"}) {
+        auto loaded = f.assets.LoadTemplate(path);
+        EXPECT_TRUE(loaded.Ok()) << path << ": " << loaded.ErrorText();
+    }
+    for (int i = 1; i <= 6; ++i) {
+        auto palette = f.assets.Load<ProjectPalette>("Palettes/Palette0" + std::to_string(i));
+        EXPECT_TRUE(palette.Ok()) << palette.ErrorText();
+    }
+    // Every authored level, played for a few frames in the game scene, logs nothing wrong.
+    ASSERT_TRUE(f.world.LoadScene("BotTest/Game"));
+    f.Step(2);
+    auto* levels = f.world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->LevelCount(), 15u);
+    for (int level = 1; level <= 15; ++level) {
+        levels->LoadNextLevel(level);
+        f.Step(30);
+    }
+    for (const auto& entry : log.Entries())
+        EXPECT_NE(entry.level, engine::LogLevel::ERROR) << entry.text << " (" << entry.context << ")";
+}
 
 TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
     ASSERT_TRUE(f.world.LoadScene("BotTest/Game"));
