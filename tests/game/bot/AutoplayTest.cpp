@@ -36,7 +36,8 @@ protected:
 
 TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
     engine::LogCapture log;
-    for (const char* path : {"Prefabs/Ragdoll", "Prefabs/Cannon", "Prefabs/Goal", "Prefabs/StartPlatform", "Prefabs/PathSegment"}) {
+    for (const char* path : {"Prefabs/Ragdoll", "Prefabs/Level/Cannon", "Prefabs/Level/Goal", "Prefabs/Level/StartPlatform",
+                             "Prefabs/Level/PathSegment"}) {
         auto loaded = f.assets.LoadTemplate(path);
         EXPECT_TRUE(loaded.Ok()) << path << ": " << loaded.ErrorText();
     }
