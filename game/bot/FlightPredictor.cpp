@@ -24,6 +24,7 @@ constexpr float BONE_REACH = 0.45f;     // how far the bones reach out of the ce
 
 struct MassCentre {
     engine::Vec3 centre{0.f};
+    engine::Vec3 momentum{0.f};
     float mass = 0.f;
 };
 
@@ -32,6 +33,7 @@ MassCentre MassOf(const engine::SceneObject& ragdoll) {
     engine::Vec3 sum{0.f};
     for (engine::RigidBody* body : ragdoll.GetComponentsInChildren<engine::RigidBody>(false)) {
         sum += body->GetTransform().GetPosition() * body->GetMass();
+        m.momentum += body->GetVelocity() * body->GetMass();
         m.mass += body->GetMass();
     }
     m.centre = m.mass > 0.f ? sum / m.mass : ragdoll.GetTransform().GetPosition();
@@ -97,6 +99,12 @@ engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, const 
     return at;
 }
 
+engine::Vec3 FlightPredictor::MeasureLaunch(const engine::SceneObject& ragdoll, double since) {
+    const MassCentre mass = MassOf(ragdoll);
+    if (!(mass.mass > 0.f)) return engine::Vec3(0.f);
+    return mass.momentum / mass.mass - engine::Physics::GetGravity() * static_cast<float>(since);
+}
+
 CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) const {
     const engine::Transform& t = cannon.GetTransform();
     CannonPose pose{t.GetPosition(), t.Up()};
@@ -116,7 +124,7 @@ CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) co
     return pose;
 }
 
-FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead) const {
+FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead, const engine::Vec3& correction) const {
     FlightOutcome outcome;
     const engine::SceneObject* ragdoll = cannon.HeldRagdoll();
     if (!ragdoll) return outcome;
@@ -129,20 +137,34 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead)
     const CannonPose launch = PredictCannon(cannon, ahead);
     const engine::Quat turn = GameDetail::FromToRotation(barrel.Up(), launch.up);
     engine::Vec3 p = launch.pivot + turn * (barrel.GetRotation() * localCentre);
-    engine::Vec3 v = launch.up * (2.f * cannon.m_cannonForce / mass.mass);
+    // The impulses add to the motion of the barrel that carries the ragdoll: along its path, and
+    // round its pivot as it swings or spins.
+    constexpr double DT = 1.0 / 120.0;
+    const CannonPose later = PredictCannon(cannon, ahead + DT);
+    const engine::Vec3 carried = (later.pivot + GameDetail::FromToRotation(launch.up, later.up) * (p - launch.pivot) -
+                                  p) / static_cast<float>(DT);
+    engine::Vec3 v = launch.up * (2.f * cannon.m_cannonForce / mass.mass) + carried +
+                     GameDetail::FromToRotation(engine::Vec3(0, 1, 0), launch.up) * correction;
     const engine::Vec3 g = engine::Physics::GetGravity();
+    outcome.launchVelocity = v;
+    outcome.launchUp = launch.up;
 
     std::vector<const Cannon*> others;
     for (Cannon* other : m_world.FindObjectsOfType<Cannon>())
         if (other != &cannon) others.push_back(other);
-    std::vector<std::pair<engine::Vec3, engine::Vec3>> goals;  // world box min and max, grown by the bones' reach
+    // The goal is reached when the centre of mass comes down onto its box, within the bones'
+    // reach above the top face.
+    struct Landing {
+        float left, right, top;
+    };
+    std::vector<Landing> goals;
     for (TargetZone* zone : m_world.FindObjectsOfType<TargetZone>()) {
         if (zone->IsTargetReached()) continue;
         auto* box = zone->GetObject().GetComponent<engine::BoxCollider>();
         if (!box) continue;
-        const engine::Vec3 half = box->GetSize() * zone->GetTransform().GetLossyScale() * 0.5f + BONE_REACH;
+        const engine::Vec3 half = box->GetSize() * zone->GetTransform().GetLossyScale() * 0.5f;
         const engine::Vec3 c = zone->GetTransform().TransformPoint(box->GetCenter());
-        goals.emplace_back(c - half, c + half);
+        goals.push_back({c.x - half.x, c.x + half.x, c.y + half.y + BONE_REACH});
     }
     float left = -1e9f, right = 1e9f, bottom = -1e9f;
     if (engine::Camera* camera = engine::Camera::Main()) {
@@ -168,18 +190,18 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead)
                 for (float s = flown + STEP; s < flown + 0.5f; s += STEP) {
                     q += w * STEP + g * (0.5f * STEP * STEP);
                     w += g * STEP;
-                    const CannonPose later = PredictCannon(*other, ahead + s);
-                    const float c = MOUTH_RADIUS + ROOT_RADIUS - glm::length(q - (later.pivot + later.up * MOUTH_HEIGHT));
+                    const CannonPose then = PredictCannon(*other, ahead + s);
+                    const float c = MOUTH_RADIUS + ROOT_RADIUS - glm::length(q - (then.pivot + then.up * MOUTH_HEIGHT));
                     if (c < best) break;
                     best = c;
                 }
-                return {FlightEnd::CANNON, other, best, flown};
+                return {FlightEnd::CANNON, other, best, flown, outcome.launchVelocity, outcome.launchUp};
             }
         }
-        for (const auto& [lo, hi] : goals) {
-            const engine::Vec3 inside = glm::min(p - lo, hi - p);
-            const float clearance = std::min(inside.x, inside.y);
-            if (clearance > 0.f) return {FlightEnd::GOAL, nullptr, std::min(inside.x, BONE_REACH), flown};
+        for (const Landing& goal : goals) {
+            const float clearance = std::min(p.x - goal.left, goal.right - p.x);
+            if (v.y < 0.f && p.y < goal.top && p.y - v.y * STEP >= goal.top && clearance > 0.f)
+                return {FlightEnd::GOAL, nullptr, clearance, flown, outcome.launchVelocity, outcome.launchUp};
         }
     }
     return outcome;

@@ -34,6 +34,8 @@ struct FlightOutcome {
     const Cannon* cannon = nullptr;  // the cannon that catches the ragdoll (CANNON)
     float clearance = 0.f;           // how far inside the catching volume the path reaches, units
     float time = 0.f;                // seconds of flight until then
+    engine::Vec3 launchVelocity{0.f};  // of the centre of mass, as predicted
+    engine::Vec3 launchUp{0.f, 1.f, 0.f};  // the barrel's direction at the launch
 };
 
 class FlightPredictor {
@@ -48,7 +50,12 @@ public:
     CannonPose PredictCannon(const Cannon& cannon, double ahead) const;
     // What the held ragdoll meets first if `cannon` launches it `ahead` seconds from now (any
     // other cannon catches it, so the caller tells whether that one is ahead or behind).
-    FlightOutcome PredictLaunch(const Cannon& cannon, double ahead) const;
+    // `correction` is added to the launch velocity, in the barrel's frame (y along the barrel):
+    // what earlier launches from this cannon showed beyond the impulses and the barrel's motion.
+    FlightOutcome PredictLaunch(const Cannon& cannon, double ahead, const engine::Vec3& correction = {0, 0, 0}) const;
+    // The velocity of the ragdoll's centre of mass `since` seconds after its launch, with
+    // gravity's part taken out.
+    static engine::Vec3 MeasureLaunch(const engine::SceneObject& ragdoll, double since);
 
     // Notes how each path-moved object moves this frame (the bot calls it once per frame).
     void Observe();

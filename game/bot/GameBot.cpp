@@ -1,6 +1,7 @@
 #include "game/bot/GameBot.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -10,6 +11,7 @@
 #include "game/Cannon.h"
 #include "game/LevelManager.h"
 #include "game/PlayerController.h"
+#include "game/detail/Rotation.h"
 #include "screens/GameScreens.h"
 #include "screens/ScreenManager.h"
 
@@ -19,6 +21,10 @@ namespace {
 constexpr double READ_TIME = 0.4;
 // And presses again if nothing happened, seconds.
 constexpr double PRESS_AGAIN = 1.5;
+// A launch is measured this long after it, once the joints have shared the push out, seconds.
+constexpr double MEASURE_AFTER = 0.05;
+// How much of each launch's surprise goes into the cannon's correction.
+constexpr float LEARNING_RATE = 0.7f;
 
 }  // namespace
 
@@ -71,6 +77,24 @@ bool GameBot::PressButtonOf(engine::SceneObject& screen) {
     return false;
 }
 
+std::string GameBot::CannonKey(const Cannon& cannon) const {
+    auto* levels = m_world.FindObjectOfType<LevelManager>();
+    return std::to_string(levels ? levels->GetCurrentLevel() : 0) + ":" + cannon.GetObject().GetPath();
+}
+
+void GameBot::MeasureLaunch(double now) {
+    Cannon* cannon = m_measured.Get();
+    engine::SceneObject* ragdoll = cannon ? cannon->HeldRagdoll() : nullptr;
+    if (!cannon || now - m_launchedAt < MEASURE_AFTER) return;
+    if (ragdoll) {
+        const engine::Vec3 seen = GameBotDetail::FlightPredictor::MeasureLaunch(*ragdoll, now - m_launchedAt);
+        engine::Vec3& correction = m_correction[CannonKey(*cannon)];
+        correction = glm::clamp(correction + GameDetail::FromToRotation(m_expectedUp, {0, 1, 0}) * (seen - m_expected) * LEARNING_RATE,
+                                engine::Vec3(-4.f), engine::Vec3(4.f));
+    }
+    m_measured.Reset();
+}
+
 void GameBot::PlayLevel() {
     auto* levels = m_world.FindObjectOfType<LevelManager>();
     auto* player = m_world.FindObjectOfType<PlayerController>();
@@ -92,11 +116,14 @@ void GameBot::PlayLevel() {
     }
     if (level->CurrentLevelStatus() != LevelStatus::PLAYING) return;
 
+    MeasureLaunch(now);
     Cannon* held = player->ActiveCannon();
     if (m_fired && m_held && !m_held->IsFull()) {
         // Launched: learn how long the barrel took from the tap to the firing moment.
         m_launchDelay = std::clamp(now - m_firedAt, 0.0, 1.0);
         m_fired = false;
+        m_measured = m_held;
+        m_launchedAt = now;
     }
     if (!held || !held->IsFull()) return;
     if (held != m_held.Get() || !m_fired) {
@@ -113,20 +140,26 @@ void GameBot::PlayLevel() {
     for (auto& ref : m_visited)
         if (ref) skip.push_back(ref.Get());
     const double waited = now - m_heldSince;
+    if (waited < REACTION_TIME) return;
     const float margin = waited < PATIENCE ? SAFE_MARGIN
                                            : SAFE_MARGIN * static_cast<float>(std::max(0.0, 1.0 - (waited - PATIENCE) / PATIENCE));
     const double frame = std::max<double>(m_world.GetTime().deltaTime, 1.0 / 120.0);
-    const auto nowShot = m_predictor.PredictLaunch(*held, m_launchDelay);
-    const auto nextShot = m_predictor.PredictLaunch(*held, m_launchDelay + frame);
+    const auto known = m_correction.find(CannonKey(*held));
+    const engine::Vec3 correction = known == m_correction.end() ? engine::Vec3(0.f) : known->second;
+    const auto nowShot = m_predictor.PredictLaunch(*held, m_launchDelay, correction);
+    const auto nextShot = m_predictor.PredictLaunch(*held, m_launchDelay + frame, correction);
     const bool ahead = nowShot.end == GameBotDetail::FlightEnd::GOAL ||
                        (nowShot.end == GameBotDetail::FlightEnd::CANNON &&
                         std::find(skip.begin(), skip.end(), nowShot.cannon) == skip.end());
-    const bool good = ahead && nowShot.clearance >= margin;
+    // Long flights carry small errors far: they need a wider margin.
+    const bool good = ahead && nowShot.clearance >= margin + FLIGHT_MARGIN * nowShot.time;
     const bool betterNext = nextShot.end == nowShot.end && nextShot.cannon == nowShot.cannon &&
                             nextShot.clearance > nowShot.clearance;
     if ((good && !betterNext) || waited > GIVE_UP) {
         Tap(PlayfieldPoint());
         m_fired = true;
         m_firedAt = now;
+        m_expected = nowShot.launchVelocity;
+        m_expectedUp = nowShot.launchUp;
     }
 }

@@ -79,4 +79,25 @@ TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
     EXPECT_EQ(static_cast<int>(result.levels.size()), authored);
 }
 
+// The phase of every swing when the player starts depends on how long they looked at the start
+// screen: each level, started after a few different pauses, is still finished within three attempts.
+TEST_F(Autoplay, EveryLevelIsFinishedWithinThreeAttemptsWhateverMomentThePlayerStartsIt) {
+    engine::LogCapture quiet;
+    for (int level = 1; level <= 15; ++level) {
+        for (int pauseFrames : {13, 41, 71}) {
+            engine::testing::WorldFixture world;
+            world.assets.AddRoot(BOT_TEST_ASSET_DIR);
+            world.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);
+            ASSERT_TRUE(world.world.LoadScene("BotTest/Game"));
+            world.Step(pauseFrames);
+            AutoplayOptions options;
+            options.maxAttempts = 3;
+            const AutoplayResult result = PlayUntilLevel(world.world, level, options);
+            ASSERT_EQ(result.levels.size(), 1u);
+            EXPECT_TRUE(result.allFinished) << "level " << level << " after a pause of " << pauseFrames
+                                            << " frames: " << result.levels[0].attempts << " attempts";
+        }
+    }
+}
+
 }  // namespace
