@@ -49,12 +49,13 @@ void Cannon::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Cannon::RagdollEnteredCannon(engine::SceneObject& ragdoll) {
-    GetWorld()->Destroy(&ragdoll);
+    // Checked first, so a ragdoll is never swallowed without a copy to hold.
     Level* level = LevelManager::Instance() ? LevelManager::Instance()->ActiveLevel() : nullptr;
     if (!level || !level->RagdollTemplate()) {
         engine::Log::Error("Cannon: there is no active level with a ragdoll template to hold", &GetObject());
         return;
     }
+    GetWorld()->Destroy(&ragdoll);
     engine::SceneObject* copy = GetWorld()->Instantiate(*level->RagdollTemplate());
     m_ragdoll = copy->GetRef();
     engine::Transform& held = copy->GetTransform();

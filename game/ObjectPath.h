@@ -31,7 +31,6 @@ public:
 
     std::int32_t PathIndex() const { return m_pathIndex; }
     bool IsReversed() const { return m_reverse; }
-    const std::vector<engine::Vec3>& Positions() const { return m_positions; }
 
     void OnFirstFrame() override;
 

@@ -3,6 +3,6 @@
 namespace host {
 
 // Set once the game's start-up scene exists.
-const char* GameStartScene() { return ""; }
+const char* GameStartScene() { return "Scenes/Game"; }
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
 
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "play: cannot start: the scene %s did not load\n", scene.c_str());
         return 1;
     }
+
+    if (window) host::FrameStatsOverlay::Create(*world);
 
     long frames = 0;
     const float fixedFrameTime = 1.f / 60.f;

@@ -246,7 +246,9 @@ void World::Frame(float unscaledDeltaTime) {
         }
         m_impl->ReapRoutines();
     }
-    for (auto& [type, system] : m_systems) system->OnAnimate(t.deltaTime);
+    // Systems by index: one may be created while they are called (components find or create
+    // their system when they become live, also from inside a system's call).
+    for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnAnimate(t.deltaTime);
 
     // 5. after-frame calls
     {
@@ -258,7 +260,7 @@ void World::Frame(float unscaledDeltaTime) {
         }
         list.Compact();
     }
-    for (auto& [type, system] : m_systems) system->OnAfterFrame();
+    for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnAfterFrame();
 
     // 6. deferred destruction
     auto& delayed = m_impl->delayedDestroys;
@@ -273,8 +275,8 @@ void World::Frame(float unscaledDeltaTime) {
     FlushDestroyed();
 
     // 7. render and audio
-    for (auto& [type, system] : m_systems) system->OnRender();
-    for (auto& [type, system] : m_systems) system->OnAudio(t.unscaledDeltaTime);
+    for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnRender();
+    for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnAudio(t.unscaledDeltaTime);
 
     s_current = previous ? previous : this;
 }
@@ -301,7 +303,7 @@ void World::RunPhysicsSteps() {
             if (c && c->m_enabledFrame < t.frameCount && c->m_firstFrameDone) c->OnPhysicsStep();
         }
         list.Compact();
-        for (auto& [type, system] : m_systems) system->OnPhysicsStep(t.fixedDeltaTime);
+        for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnPhysicsStep(t.fixedDeltaTime);
         ++t.physicsStepCount;
         auto& routines = m_impl->routines;
         std::size_t rn = routines.size();
@@ -496,8 +498,8 @@ void World::FlushDestroyed() {
             auto keep = o->shared_from_this();
             std::vector<SceneObject*> all;
             CollectAll(*o, all);
-            for (auto& [type, system] : m_systems)
-                for (SceneObject* each : all) system->OnObjectDestroyed(*each);
+            for (std::size_t i = 0; i < m_systems.size(); ++i)
+                for (SceneObject* each : all) m_systems[i].second->OnObjectDestroyed(*each);
             for (SceneObject* each : all) {
                 each->m_beingDestroyed = true;
                 for (auto& c : std::vector(each->m_components))

@@ -10,14 +10,11 @@ namespace engine {
 
 Camera* Camera::Main() {
     World* world = World::Current();
-    if (!world) return nullptr;
-    // The tagged object found first may carry a disabled camera; look at every tagged one.
-    Camera* found = nullptr;
-    world->ForEachActiveObject([&](SceneObject& o) {
-        if (found || !o.CompareTag("MainCamera")) return;
-        if (auto* c = o.GetComponent<Camera>(); c && c->IsEnabled()) found = c;
-    });
-    return found;
+    auto* system = world ? world->GetSystem<RenderSystem>() : nullptr;
+    if (!system) return nullptr;
+    for (Camera* c : system->GetCameras())
+        if (c->GetObject().CompareTag("MainCamera")) return c;
+    return nullptr;
 }
 
 void Camera::OnEnable() { RenderSystem::For(*GetWorld()).Register(this); }

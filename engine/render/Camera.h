@@ -37,7 +37,8 @@ public:
             .Field("m_cullingMask", &Camera::m_cullingMask);
     }
 
-    // The first enabled camera on an active object tagged "MainCamera", or nullptr.
+    // The first enabled camera (in the order cameras were enabled) on an active object tagged
+    // "MainCamera", or nullptr.
     static Camera* Main();
 
     void OnEnable() override;

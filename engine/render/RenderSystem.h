@@ -60,6 +60,8 @@ public:
 
     void Register(Camera* camera);
     void Unregister(Camera* camera);
+    // Enabled cameras on active objects, in the order they were enabled.
+    const std::vector<Camera*>& GetCameras() const { return m_cameras; }
     void Register(Light* light);
     void Unregister(Light* light);
     void Register(Renderer* renderer);

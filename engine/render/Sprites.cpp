@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/detail/Quads.h"
 
@@ -70,9 +71,13 @@ void LineRenderer::Render(RenderContext& context) {
     std::vector<Vec3> left(n), right(n);
     for (std::size_t i = 0; i < n; ++i) {
         Vec3 tangent = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
-        if (glm::length(tangent) < 1e-6f) tangent = context.cameraForward.x != 0.f ? VEC3_UP : VEC3_RIGHT;
+        if (glm::length(tangent) < 1e-6f) tangent = VEC3_RIGHT;
         tangent = glm::normalize(tangent);
-        Vec3 side = glm::cross(tangent, context.cameraForward);
+        // Across the line as the camera sees the point: towards it for perspective views.
+        const Vec3 view = context.camera.m_projection == CameraProjection::PERSPECTIVE
+                              ? points[i] - context.cameraPosition
+                              : context.cameraForward;
+        Vec3 side = glm::cross(tangent, view);
         if (glm::length(side) < 1e-6f) side = glm::cross(tangent, VEC3_UP);
         if (glm::length(side) < 1e-6f) side = VEC3_RIGHT;
         side = glm::normalize(side) * (GetWidthAt(total > 0.f ? along[i] / total : 0.f) * 0.5f);

@@ -28,9 +28,6 @@ public:
     const std::vector<std::uint8_t>& GetPixels() const { return m_pixels; }
     void SetPixels(int width, int height, Format format, std::vector<std::uint8_t> pixels);
     std::uint64_t GetVersion() const { return m_version; }
-    // Wrap instead of clamping at the edges (tiled sprites).
-    bool GetRepeat() const { return m_repeat; }
-    void SetRepeat(bool repeat) { m_repeat = repeat; }
 
     // One plain white pixel, shared: what a sprite or image without a picture shows.
     static std::shared_ptr<Texture> White();
@@ -42,7 +39,6 @@ private:
     Format m_format = Format::RGBA8;
     std::vector<std::uint8_t> m_pixels;
     std::uint64_t m_version = 0;
-    bool m_repeat = false;
 };
 
 class Sprite : public DataAsset {

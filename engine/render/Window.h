@@ -3,6 +3,7 @@
 // Opening a window also opens the graphics device that the render and UI systems draw with;
 // closing it (destroying the Window) closes the device, after which they draw nothing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -53,11 +53,15 @@ constexpr int MAX_PIXEL_SIZE = 256;
 
 }  // namespace
 
-const Glyph* GlyphAtlas::Find(std::uint32_t codepoint) const {
-    auto it = glyphs.find(codepoint);
+const Glyph* GlyphAtlas::Find(FontStyle style, std::uint32_t codepoint) const {
+    auto it = glyphs.find(Key(style, codepoint));
     if (it != glyphs.end()) return &it->second;
-    it = glyphs.find(0xFFFD);
+    it = glyphs.find(Key(style, 0xFFFD));
     return it != glyphs.end() ? &it->second : nullptr;
+}
+
+int GlyphPixelSize(float fontSize, float pixelScale) {
+    return std::clamp(static_cast<int>(std::lround(fontSize * std::max(pixelScale, 1e-3f))), 1, MAX_PIXEL_SIZE);
 }
 
 Font::~Font() = default;
@@ -103,57 +107,66 @@ Font::Face& Font::FaceFor(FontStyle style) {
     return *m_faces[0];
 }
 
-const GlyphAtlas& Font::GetAtlas(FontStyle style, int pixelSize) {
+const GlyphAtlas& Font::GetAtlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    auto key = std::make_pair(static_cast<int>(style), pixelSize);
-    if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second;
+    if (auto it = m_atlases.find(pixelSize); it != m_atlases.end()) return it->second;
 
-    Face& face = FaceFor(style);
     static const std::vector<int> codepoints = AtlasCodepoints();
-    std::vector<stbtt_packedchar> packed(codepoints.size());
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-    range.array_of_unicode_codepoints = const_cast<int*>(codepoints.data());
-    range.num_chars = static_cast<int>(codepoints.size());
-    range.chardata_for_range = packed.data();
-
+    constexpr int STYLES = 4;
+    std::vector<stbtt_packedchar> packed(codepoints.size() * STYLES);
+    // Two white rows below the packed area: the patch that plain rectangles sample.
+    constexpr int WHITE_ROWS = 2;
     std::vector<std::uint8_t> pixels;
     int side = 128;
     for (;; side *= 2) {
-        pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side + WHITE_ROWS), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels.data(), side, side, 0, 1, nullptr)) break;
-        const int ok = stbtt_PackFontRanges(&pc, face.data.data(), 0, &range, 1);
+        if (!stbtt_PackBegin(&pc, pixels.data(), side, side, side, 1, nullptr)) break;
+        bool ok = true;
+        for (int style = 0; style < STYLES && ok; ++style) {
+            stbtt_pack_range range{};
+            range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+            range.array_of_unicode_codepoints = const_cast<int*>(codepoints.data());
+            range.num_chars = static_cast<int>(codepoints.size());
+            range.chardata_for_range = packed.data() + codepoints.size() * static_cast<std::size_t>(style);
+            ok = stbtt_PackFontRanges(&pc, FaceFor(static_cast<FontStyle>(style)).data.data(), 0, &range, 1) != 0;
+        }
         stbtt_PackEnd(&pc);
         if (ok || side >= 4096) break;
     }
+    std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(side) * side, pixels.end(), std::uint8_t{255});
+    const int height = side + WHITE_ROWS;
 
     GlyphAtlas atlas;
     atlas.pixelSize = pixelSize;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(pixelSize));
+    Face& regular = FaceFor(FontStyle::NORMAL);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&regular.info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&regular.info, &ascent, &descent, &gap);
     atlas.ascent = static_cast<float>(ascent) * scale;
     atlas.descent = static_cast<float>(-descent) * scale;
     atlas.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-    const auto s = static_cast<float>(side);
-    for (std::size_t i = 0; i < codepoints.size(); ++i) {
-        const stbtt_packedchar& p = packed[i];
-        if (p.x1 == 0 && p.y1 == 0 && p.xadvance == 0.f) continue;  // not in this face
-        Glyph g;
-        g.box = Rect::FromMinMax({p.xoff, -p.yoff2}, {p.xoff2, -p.yoff});
-        g.uv = Rect::FromMinMax({static_cast<float>(p.x0) / s, 1.f - static_cast<float>(p.y1) / s},
-                                {static_cast<float>(p.x1) / s, 1.f - static_cast<float>(p.y0) / s});
-        g.advance = p.xadvance;
-        atlas.glyphs.emplace(static_cast<std::uint32_t>(codepoints[i]), g);
-    }
-    atlas.texture = std::make_shared<Texture>(side, side, Texture::Format::ALPHA8, std::move(pixels));
-    return m_atlases.emplace(key, std::move(atlas)).first->second;
+    const auto w = static_cast<float>(side), h = static_cast<float>(height);
+    atlas.whiteUv = {1.f / w, 1.f - static_cast<float>(side + 1) / h};
+    for (int style = 0; style < STYLES; ++style)
+        for (std::size_t i = 0; i < codepoints.size(); ++i) {
+            const stbtt_packedchar& p = packed[codepoints.size() * static_cast<std::size_t>(style) + i];
+            if (p.x1 == 0 && p.y1 == 0 && p.xadvance == 0.f) continue;  // not in this face
+            Glyph g;
+            g.box = Rect::FromMinMax({p.xoff, -p.yoff2}, {p.xoff2, -p.yoff});
+            g.uv = Rect::FromMinMax({static_cast<float>(p.x0) / w, 1.f - static_cast<float>(p.y1) / h},
+                                    {static_cast<float>(p.x1) / w, 1.f - static_cast<float>(p.y0) / h});
+            g.advance = p.xadvance;
+            atlas.glyphs.emplace(GlyphAtlas::Key(static_cast<FontStyle>(style), static_cast<std::uint32_t>(codepoints[i])), g);
+        }
+    atlas.texture = std::make_shared<Texture>(side, height, Texture::Format::ALPHA8, std::move(pixels));
+    return m_atlases.emplace(pixelSize, std::move(atlas)).first->second;
 }
 
 float Font::GetKerning(FontStyle style, int pixelSize, std::uint32_t first, std::uint32_t second) {
     Face& face = FaceFor(style);
-    const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE)));
+    const float scale =
+        stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE)));
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(first), static_cast<int>(second))) *
            scale;
 }

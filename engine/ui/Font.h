@@ -1,8 +1,9 @@
 #pragma once
 // TrueType fonts through stb_truetype. A font holds up to four faces (regular, bold, italic,
 // bold italic, found beside the regular file as "-Bold", "-Oblique", "-BoldOblique"; a missing
-// face falls back to the regular one) and bakes a glyph atlas per face and pixel size on first
-// use. Atlases live in memory, so text can be measured without a graphics context.
+// face falls back to the regular one) and bakes one glyph atlas per pixel size, holding every
+// face and a white patch so that texts of any style and plain UI rectangles draw together.
+// Atlases live in memory, so text can be measured without a graphics context.
 // Font fields in authored files hold an asset path ("Fonts/DejaVuSans" for the .ttf file).
 
 #include <cstdint>
@@ -26,13 +27,21 @@ struct Glyph {
 
 struct GlyphAtlas {
     std::shared_ptr<Texture> texture;  // ALPHA8 coverage
-    std::unordered_map<std::uint32_t, Glyph> glyphs;
+    std::unordered_map<std::uint32_t, Glyph> glyphs;  // by style and codepoint
+    Vec2 whiteUv{0.f};   // a point of full coverage
     int pixelSize = 0;   // the em size in pixels
-    float ascent = 0.f;  // pixels above the baseline
+    float ascent = 0.f;  // pixels above the baseline (regular face)
     float descent = 0.f; // pixels below it (positive)
     float lineHeight = 0.f;
-    const Glyph* Find(std::uint32_t codepoint) const;
+    // The glyph of a character in a style; the replacement character's when it has none.
+    const Glyph* Find(FontStyle style, std::uint32_t codepoint) const;
+    static std::uint32_t Key(FontStyle style, std::uint32_t codepoint) {
+        return (static_cast<std::uint32_t>(style) << 22) | (codepoint & 0x3FFFFF);
+    }
 };
+
+// The pixel size glyphs are baked at for a font size in layout units on a canvas of pixelScale.
+int GlyphPixelSize(float fontSize, float pixelScale);
 
 class Font : public DataAsset {
 public:
@@ -43,7 +52,7 @@ public:
     static std::shared_ptr<Font> Default();
 
     ~Font() override;
-    const GlyphAtlas& GetAtlas(FontStyle style, int pixelSize);
+    const GlyphAtlas& GetAtlas(int pixelSize);
     // Extra advance in pixels between two characters at a pixel size.
     float GetKerning(FontStyle style, int pixelSize, std::uint32_t first, std::uint32_t second);
 
@@ -52,7 +61,7 @@ public:
 private:
     Face& FaceFor(FontStyle style);
     std::vector<std::unique_ptr<Face>> m_faces;  // index FontStyle; empty slots fall back to regular
-    std::map<std::pair<int, int>, GlyphAtlas> m_atlases;
+    std::map<int, GlyphAtlas> m_atlases;  // by pixel size
 };
 
 void RegisterFontLoader(AssetDatabase& assets);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/detail/Quads.h"
 #include "engine/ui/RectTransform.h"
@@ -13,18 +14,48 @@ std::vector<detail::ColorVertex>& UiDrawList::For(const Texture* texture) {
     return m_runs.back().vertices;
 }
 
+std::vector<detail::ColorVertex>& UiDrawList::For(const Texture* texture, const Vec2& whiteUv) {
+    auto& vertices = For(texture);
+    m_runs.back().hasWhite = true;
+    m_runs.back().whiteUv = whiteUv;
+    return vertices;
+}
+
+std::vector<detail::ColorVertex>& UiDrawList::ForPlain(Vec2& uv) {
+    if (!m_runs.empty() && m_runs.back().hasWhite) {
+        uv = m_runs.back().whiteUv;
+        return m_runs.back().vertices;
+    }
+    uv = Vec2(0.5f);
+    return For(nullptr);
+}
+
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
+
+Color Graphic::GetDrawColor() const {
+    return {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
+}
+
+void Graphic::ReportMissingRectTransform() {
+    if (m_reportedMissingRect) return;
+    m_reportedMissingRect = true;
+    Log::Error(GetTypeName() + ": the object has no RectTransform, so it is not drawn", &GetObject());
+}
 
 void Image::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.f, 1.f); }
 
 void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
+    const Color color = GetDrawColor();
     const Texture* texture = m_sprite ? m_sprite->GetTexture().get() : nullptr;
-    auto& vertices = out.For(texture);
+    Vec2 white{0.f};
+    auto& vertices = texture ? out.For(texture) : out.ForPlain(white);
+    // uv of a plain rectangle: every corner samples the white point.
+    auto uv = [&](const Rect& spriteUv) { return texture ? spriteUv : Rect{white.x, white.y, 0.f, 0.f}; };
     if (m_type == ImageType::SLICED && m_sprite && texture) {
         const Vec2 px = m_sprite->GetPixelSize();
         const Vec4 border = m_sprite->GetBorder();
         // Borders keep their size in canvas units (a sprite's pixels at 100 per unit scale with the canvas).
-        detail::AppendSliced(vertices, r, border * pixelScale, border / Vec4(px.x, px.y, px.x, px.y), m_color);
+        detail::AppendSliced(vertices, r, border * pixelScale, border / Vec4(px.x, px.y, px.x, px.y), color);
         return;
     }
     if (m_type == ImageType::FILLED) {
@@ -32,12 +63,12 @@ void Image::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
         if (amount <= 0.f) return;
         const float w = r.width * amount;
         if (m_fillOrigin == FillOrigin::LEFT)
-            detail::AppendQuad(vertices, {r.x, r.y, w, r.height}, {0.f, 0.f, amount, 1.f}, m_color);
+            detail::AppendQuad(vertices, {r.x, r.y, w, r.height}, uv({0.f, 0.f, amount, 1.f}), color);
         else
-            detail::AppendQuad(vertices, {r.x + r.width - w, r.y, w, r.height}, {1.f - amount, 0.f, amount, 1.f}, m_color);
+            detail::AppendQuad(vertices, {r.x + r.width - w, r.y, w, r.height}, uv({1.f - amount, 0.f, amount, 1.f}), color);
         return;
     }
-    detail::AppendQuad(vertices, r, {0.f, 0.f, 1.f, 1.f}, m_color);
+    detail::AppendQuad(vertices, r, uv({0.f, 0.f, 1.f, 1.f}), color);
 }
 
 std::shared_ptr<Font> Text::GetFont() const { return m_font ? m_font : Font::Default(); }
@@ -47,7 +78,7 @@ TextSettings Text::GetSettings(float pixelScale) const {
     s.font = GetFont();
     s.fontSize = m_fontSize;
     s.pixelScale = pixelScale;
-    s.color = m_color;
+    s.color = GetDrawColor();
     s.alignment = m_alignment;
     s.richText = m_richText;
     s.wrap = m_wrap;
@@ -68,13 +99,20 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     if (!settings.font) return;
     // Lay out in canvas units inside the rectangle, then place in pixels.
     const Rect box{0.f, 0.f, r.width / pixelScale, r.height / pixelScale};
-    const TextLayout layout = LayoutText(m_text, settings, box);
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(m_fontSize * pixelScale)), 1, 256);
+    CachedLayout& c = m_cache;
+    if (c.text != m_text || c.font != settings.font.get() || c.fontSize != m_fontSize || c.pixelScale != pixelScale ||
+        c.lineSpacing != m_lineSpacing || c.color != settings.color || c.alignment != m_alignment || c.richText != m_richText ||
+        c.wrap != m_wrap || c.box != box.Size()) {
+        c = {m_text, settings.font.get(), m_fontSize, pixelScale, m_lineSpacing, settings.color, m_alignment, m_richText, m_wrap,
+             box.Size(), LayoutText(m_text, settings, box)};
+    }
+    const TextLayout& layout = c.layout;
+    if (layout.quads.empty()) return;
+    auto& vertices = out.For(layout.atlas.get(), layout.whiteUv);
     for (const GlyphQuad& q : layout.quads) {
-        const Texture* atlas = settings.font->GetAtlas(q.style, pixelSize).texture.get();
         const Rect placed{r.x + q.rect.x * pixelScale, r.y + q.rect.y * pixelScale, q.rect.width * pixelScale,
                           q.rect.height * pixelScale};
-        detail::AppendQuad(out.For(atlas), placed, q.uv, q.color);
+        detail::AppendQuad(vertices, placed, q.uv, q.color);
     }
 }
 

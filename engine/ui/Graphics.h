@@ -22,10 +22,17 @@ public:
     struct Run {
         const Texture* texture;
         std::vector<detail::ColorVertex> vertices;
+        bool hasWhite = false;
+        Vec2 whiteUv{0.f};
     };
     // The vertices to append to for a picture (nullptr: plain white), continuing the last run
     // when it has the same picture.
     std::vector<detail::ColorVertex>& For(const Texture* texture);
+    // The same for a picture with a patch of full coverage at whiteUv (a font atlas).
+    std::vector<detail::ColorVertex>& For(const Texture* texture, const Vec2& whiteUv);
+    // For plain colour: continues the last run when its picture has a white patch, so plain
+    // rectangles between texts add no draw call; uv is set to the point to sample.
+    std::vector<detail::ColorVertex>& ForPlain(Vec2& uv);
     const std::vector<Run>& GetRuns() const { return m_runs; }
 
 private:
@@ -40,7 +47,14 @@ public:
 
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
+    // A multiplier over the colour that controls set to show their state (pressed, disabled),
+    // kept apart so that recolouring the element does not undo it.
+    const Color& GetTint() const { return m_tint; }
+    void SetTint(const Color& tint) { m_tint = tint; }
+    Color GetDrawColor() const;
     RectTransform* GetRectTransform() const;
+    // Logs once that the element cannot be drawn for want of a rectangle transform.
+    void ReportMissingRectTransform();
     // Adds this element's triangles; screenRect is its rectangle in pixels, pixelScale the
     // canvas's pixels per unit.
     virtual void Populate(UiDrawList& out, const Rect& screenRect, float pixelScale) = 0;
@@ -48,6 +62,10 @@ public:
     Color m_color = Color::White();
     // Whether pointer presses land on it (and reach a selectable control above it).
     bool m_raycastTarget = true;
+
+private:
+    Color m_tint = Color::White();
+    bool m_reportedMissingRect = false;
 };
 
 enum class ImageType { SIMPLE, SLICED, FILLED };
@@ -110,6 +128,20 @@ public:
     bool m_richText = true;
     bool m_wrap = true;
     float m_lineSpacing = 1.f;
+
+private:
+    // The last layout and what it was made from: most texts stay the same from frame to frame.
+    struct CachedLayout {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0.f, pixelScale = 0.f, lineSpacing = 0.f;
+        Color color;
+        TextAnchor alignment = TextAnchor::UPPER_LEFT;
+        bool richText = false, wrap = false;
+        Vec2 box{-1.f};
+        TextLayout layout;
+    };
+    CachedLayout m_cache;
 };
 
 }  // namespace engine::ui

@@ -58,7 +58,8 @@ void RectTransform::Resolve(Rect& rect, UiPlacement& placement) const {
     Layout(parent, m_anchorMin, m_anchorMax, m_pivot, m_anchoredPosition, m_sizeDelta, pivotPosition, size);
     rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
     const Vec3 scale = GetTransform().GetLocalScale();
-    placement = {parentPlacement.Apply(pivotPosition), parentPlacement.scale * Vec2(scale.x, scale.y)};
+    const Vec3 moved = GetTransform().GetLocalPosition();
+    placement = {parentPlacement.Apply(pivotPosition + Vec2(moved.x, moved.y)), parentPlacement.scale * Vec2(scale.x, scale.y)};
 }
 
 Rect RectTransform::GetRect() const {

@@ -7,7 +7,8 @@
 // is the point placed at the anchors plus m_anchoredPosition, and the point it scales about.
 // Units are canvas units (pixels divided by the canvas's scale factor). The root of a canvas
 // is laid out against the whole screen. The object's transform scale (x, y) scales the element
-// and its children; its transform position is not used for UI elements.
+// and its children about the pivot, and its transform's local position (x, y; zero unless code
+// or an animation moves it) moves them further, in the parent's canvas units.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"

@@ -18,8 +18,37 @@ Signal<T&>& ClassWide() {
 }
 }  // namespace
 
-void Selectable::OnPointerDown() { m_pressed = true; }
-void Selectable::OnPointerUp() { m_pressed = false; }
+void Selectable::OnPointerDown() {
+    m_pressed = true;
+    UpdateTint();
+}
+
+void Selectable::OnPointerUp() {
+    m_pressed = false;
+    UpdateTint();
+}
+
+void Selectable::SetInteractable(bool interactable) {
+    m_interactable = interactable;
+    UpdateTint();
+}
+
+void Selectable::OnEnable() { UpdateTint(); }
+
+void Selectable::OnDisable() {
+    m_pressed = false;
+    if (Graphic* g = GetTargetGraphic()) g->SetTint(Color::White());
+}
+
+Graphic* Selectable::GetTargetGraphic() const {
+    return m_targetGraphic ? m_targetGraphic.Get() : GetObject().GetComponent<Graphic>();
+}
+
+void Selectable::UpdateTint() {
+    Graphic* g = GetTargetGraphic();
+    if (!g) return;
+    g->SetTint(!m_interactable ? m_disabledTint : m_pressed ? m_pressedTint : Color::White());
+}
 
 Signal<Selectable&>& Selectable::AnyPressed() { return ClassWide<Selectable>(); }
 Signal<Button&>& Button::AnyClicked() { return ClassWide<Button>(); }

@@ -10,6 +10,7 @@
 #include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Graphics.h"
 
 namespace engine::ui {
 
@@ -38,12 +39,22 @@ private:
     int m_nextId = 0;
 };
 
+// A control. Its target graphic (its own object's graphic when none is set) is tinted while
+// pressed and while not interactable.
 class Selectable : public Component {
 public:
-    static void Describe(TypeBuilder<Selectable>& t) { t.Field("m_interactable", &Selectable::m_interactable); }
+    static void Describe(TypeBuilder<Selectable>& t) {
+        t.Field("m_interactable", &Selectable::m_interactable)
+            .Field("m_targetGraphic", &Selectable::m_targetGraphic)
+            .Field("m_pressedTint", &Selectable::m_pressedTint)
+            .Field("m_disabledTint", &Selectable::m_disabledTint);
+    }
 
     bool IsInteractable() const { return m_interactable; }
-    void SetInteractable(bool interactable) { m_interactable = interactable; }
+    void SetInteractable(bool interactable);
+    Graphic* GetTargetGraphic() const;
+    void OnEnable() override;
+    void OnDisable() override;
     // Whether the pointer went down on it and has not been released yet.
     bool IsPressed() const { return m_pressed; }
 
@@ -56,8 +67,12 @@ public:
     static Signal<Selectable&>& AnyPressed();
 
     bool m_interactable = true;
+    Ref<Graphic> m_targetGraphic;
+    Color m_pressedTint{0.78f, 0.78f, 0.78f, 1.f};
+    Color m_disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 private:
+    void UpdateTint();
     bool m_pressed = false;
 };
 

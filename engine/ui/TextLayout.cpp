@@ -110,16 +110,18 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& settings, const
     TextLayout layout;
     if (!settings.font || settings.fontSize <= 0.f) return layout;
     const auto chars = ParseRichText(utf8, settings.richText, settings.color);
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(settings.fontSize * std::max(settings.pixelScale, 1e-3f))), 1, 256);
+    const int pixelSize = GlyphPixelSize(settings.fontSize, settings.pixelScale);
     // Atlas pixels to layout units.
     const float unit = settings.fontSize / static_cast<float>(pixelSize);
     Font& font = *settings.font;
-    const GlyphAtlas& regular = font.GetAtlas(FontStyle::NORMAL, pixelSize);
+    const GlyphAtlas& atlas = font.GetAtlas(pixelSize);
+    layout.atlas = atlas.texture;
+    layout.whiteUv = atlas.whiteUv;
 
     std::vector<float> advance(chars.size(), 0.f);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (chars[i].codepoint == '\n') continue;
-        const Glyph* g = font.GetAtlas(chars[i].style, pixelSize).Find(chars[i].codepoint);
+        const Glyph* g = atlas.Find(chars[i].style, chars[i].codepoint);
         advance[i] = g ? g->advance * unit : 0.f;
         if (i + 1 < chars.size() && chars[i + 1].style == chars[i].style)
             advance[i] += font.GetKerning(chars[i].style, pixelSize, chars[i].codepoint, chars[i + 1].codepoint) * unit;
@@ -164,8 +166,8 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& settings, const
     line.width = widthOf(line.begin, line.end);
     lines.push_back(line);
 
-    const float lineHeight = regular.lineHeight * unit * settings.lineSpacing;
-    const float ascent = regular.ascent * unit;
+    const float lineHeight = atlas.lineHeight * unit * settings.lineSpacing;
+    const float ascent = atlas.ascent * unit;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(settings.alignment) % 3, row = static_cast<int>(settings.alignment) / 3;
     float top = box.y + box.height;
@@ -180,10 +182,10 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& settings, const
         const float baseline = top - ascent - lineHeight * static_cast<float>(l);
         for (std::size_t i = ln.begin; i < ln.end; ++i) {
             const StyledChar& c = chars[i];
-            if (const Glyph* g = font.GetAtlas(c.style, pixelSize).Find(c.codepoint); g && g->box.width > 0.f)
+            if (const Glyph* g = atlas.Find(c.style, c.codepoint); g && g->box.width > 0.f)
                 layout.quads.push_back({{penX + g->box.x * unit, baseline + g->box.y * unit, g->box.width * unit,
                                          g->box.height * unit},
-                                        g->uv, c.color, c.style});
+                                        g->uv, c.color});
             penX += advance[i];
         }
         layout.size.x = std::max(layout.size.x, ln.width);

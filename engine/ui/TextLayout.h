@@ -34,11 +34,12 @@ struct GlyphQuad {
     Rect rect;  // layout units
     Rect uv;
     Color color;
-    FontStyle style = FontStyle::NORMAL;
 };
 
 struct TextLayout {
     std::vector<GlyphQuad> quads;
+    std::shared_ptr<Texture> atlas;  // the picture the quads' uv refer to
+    Vec2 whiteUv{0.f};               // a point of full coverage in it
     Vec2 size{0.f};  // width of the widest line and height of all lines, layout units
     int lineCount = 0;
 };

@@ -138,7 +138,10 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
         Walk(canvas->GetObject(), [&](SceneObject& o) {
             for (Graphic* g : o.GetComponents<Graphic>()) {
                 if (!g->IsEnabled()) continue;
-                if (const RectTransform* rect = g->GetRectTransform()) g->Populate(out, rect->GetScreenRect(), scale);
+                if (const RectTransform* rect = g->GetRectTransform())
+                    g->Populate(out, rect->GetScreenRect(), scale);
+                else
+                    g->ReportMissingRectTransform();
             }
         });
     }

@@ -71,7 +71,10 @@ const FlightPredictor::PathState* FlightPredictor::PathOf(const Cannon& cannon) 
 // Walks the path from where its object stands, by the distance it covers in `ahead` seconds.
 engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, const Cannon& cannon, double ahead) const {
     const ObjectPath& path = *state.path;
-    const auto& points = path.Positions();
+    // The waypoints stand still: the path took their places from these same objects.
+    std::vector<engine::Vec3> points;
+    if (engine::SceneObject* container = path.m_pointsContainer.Get())
+        for (const auto& child : container->GetChildren()) points.push_back(child->GetTransform().GetPosition());
     const auto n = static_cast<std::int32_t>(points.size());
     engine::Vec3 at = path.m_object.Get()->GetTransform().GetPosition();
     const bool moves = !path.m_updateOnlyWhenHasRagdoll || state.moving || cannon.IsFull();

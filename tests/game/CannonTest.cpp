@@ -165,6 +165,17 @@ TEST_F(Cannons, TheLaunchPushesRootAndHipsOnceAlongTheBarrelAndRefusesCapturesFo
     EXPECT_TRUE(c->IsFull());
 }
 
+TEST_F(Cannons, WithoutAnActiveLevelTheRagdollIsNotSwallowed) {
+    Cannon* c = MakeCannon({0, 0, 0}, 0);
+    engine::SceneObject* visitor = Visitor("Player");
+    engine::LogCapture log;
+    c->OnTriggerEnter(*visitor->GetComponent<engine::Collider>());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no active level"));
+    EXPECT_FALSE(visitor->IsBeingDestroyed());
+    EXPECT_FALSE(c->IsFull());
+    EXPECT_TRUE(entered.empty());
+}
+
 TEST_F(Cannons, ALimpRagdollFallingIntoTheTriggerIsCaughtByPhysics) {
     Level* level = StartLevel();
     Cannon* c = MakeCannon({-20, -4, 0}, 0);

@@ -132,7 +132,6 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = ~0ull;
-    bool repeat = false;
 };
 
 class GlDevice final : public GraphicsDevice {
@@ -344,14 +343,10 @@ private:
                          alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            // Tiled sprites repeat by drawing more quads, so pictures never wrap.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             gpu.version = texture.GetVersion();
-            gpu.repeat = !texture.GetRepeat();  // forces the wrap mode below
-        }
-        if (gpu.repeat != texture.GetRepeat()) {
-            GLint wrap = texture.GetRepeat() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            gpu.repeat = texture.GetRepeat();
         }
     }
 

@@ -1,6 +1,8 @@
 // The window, context and event loop on SDL2. Only this file (and the GL device) know SDL.
 
 #include <SDL.h>
+
+#include <cstdlib>
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
@@ -44,18 +46,29 @@ bool StartVideo(bool offscreen, std::string& error) {
         return false;
     }
     s_videoStarted = true;
+    // Loaded once for the whole run: SDL would otherwise unload the driver with the last
+    // window, and a window opened later (tests open many) would load it anew.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("cannot load OpenGL ES: ") + SDL_GetError();
+        return false;
+    }
     return true;
 }
 
 }  // namespace
 
 bool Window::DisplayAvailable() {
-    if (s_videoStarted) return true;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without either variable no desktop session is reachable; asking SDL would only make the
+    // X11 and Wayland libraries print their complaints before it falls back to offscreen.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+#endif
     std::string error;
     if (!StartVideo(false, error)) return false;
+    // SDL falls back to drivers that show nothing; those are no display.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) == "offscreen") return true;
-    return SDL_GetNumVideoDisplays() > 0;
+    const std::string name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy" && SDL_GetNumVideoDisplays() > 0;
 }
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {

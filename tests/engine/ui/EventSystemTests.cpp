@@ -54,11 +54,17 @@ TEST_F(EventSystemTest, PressSelectsTheButtonAndReleaseOverItInvokesItsActions) 
     f.Step();
     EXPECT_EQ(Selected(), &button->GetObject());
     EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(button->GetTargetGraphic()->GetTint(), button->m_pressedTint);
+    UiDrawList pressedList;
+    UiSystem::For(f.world).BuildDrawList(pressedList);
+    ASSERT_FALSE(pressedList.GetRuns().empty());
+    EXPECT_NEAR(pressedList.GetRuns()[0].vertices[0].color.r, button->m_pressedTint.r, 1e-5f) << "drawn tinted";
     EXPECT_EQ(anyPressed, 1);
     EXPECT_EQ(counter->count, 0);
     f.PointerUp({280.f, 210.f});
     f.Step();
     EXPECT_EQ(counter->count, 1);
+    EXPECT_EQ(button->GetTargetGraphic()->GetTint(), engine::Color::White());
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(anyClicked, 1);
     EXPECT_EQ(Selected(), &button->GetObject()) << "the selection stays after the click";
@@ -76,6 +82,7 @@ TEST_F(EventSystemTest, NoClickWhenReleasedElsewhereOrWhenNotInteractable) {
     EXPECT_FALSE(button->IsPressed());
 
     button->SetInteractable(false);
+    EXPECT_EQ(button->GetTargetGraphic()->GetTint(), button->m_disabledTint);
     f.Tap({270.f, 200.f});
     EXPECT_EQ(counter->count, 0);
     EXPECT_EQ(Selected(), nullptr);

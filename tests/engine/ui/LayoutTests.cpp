@@ -4,7 +4,9 @@
 #include "engine/testing/WorldFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -98,6 +100,9 @@ TEST_F(CanvasTest, ChildrenAreLaidOutInsideTheirParentAndScaledByIt) {
     auto* corner = AddElement(&panel->GetObject(), {1.f, 1.f}, {100.f, 100.f});
     // The panel is 200 x 200 on the canvas around (540, 960); the child sits on its top-right corner.
     EXPECT_EQ(corner->GetCanvasRect(), (Rect{615.f, 1035.f, 50.f, 50.f}));
+    // A transform position moves the element on top of its layout, scaled by its parents.
+    corner->GetTransform().SetLocalPosition({20.f, -10.f, 0.f});
+    EXPECT_EQ(corner->GetCanvasRect(), (Rect{625.f, 1030.f, 50.f, 50.f}));
 }
 
 TEST_F(CanvasTest, SafeAreaIsTheWholeScreenUntilSet) {
@@ -130,6 +135,68 @@ TEST_F(CanvasTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
     for (auto* row : rows) row->SetSizeDelta({50.f, 40.f});
     group->Apply();
     EXPECT_EQ(rows[2]->GetCanvasRect(), (Rect{75.f, 0.f, 50.f, 40.f}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasDrawListTest, ElementsDrawInHierarchyOrderAndOneWithoutARectangleIsReportedOnce) {
+    engine::testing::WorldFixture f;
+    engine::Screen::SetSize(540, 960);
+    auto* canvas = f.world.CreateObject("Canvas")->AddComponent<Canvas>();
+    auto* first = f.world.CreateObject("First", &canvas->GetObject());
+    first->AddComponent<RectTransform>()->SetFixed({0.f, 0.f}, {10.f, 10.f}, {5.f, 5.f});
+    first->AddComponent<engine::ui::Image>()->SetColor({1.f, 0.f, 0.f, 1.f});
+    auto* loose = f.world.CreateObject("Loose", &canvas->GetObject());
+    loose->AddComponent<engine::ui::Image>();
+    auto* second = f.world.CreateObject("Second", first);
+    second->AddComponent<RectTransform>();
+    second->AddComponent<engine::ui::Image>()->SetColor({0.f, 0.f, 1.f, 1.f});
+
+    engine::LogCapture log;
+    auto colours = [&] {
+        UiDrawList list;
+        UiSystem::For(f.world).BuildDrawList(list);
+        std::vector<float> reds;
+        for (auto& run : list.GetRuns())
+            for (std::size_t i = 0; i < run.vertices.size(); i += 6) reds.push_back(run.vertices[i].color.r);
+        return reds;
+    };
+    EXPECT_EQ(colours(), (std::vector<float>{1.f, 0.f}));  // the child after its parent
+    EXPECT_EQ(colours().size(), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no RectTransform"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasDrawListTest, TextFollowsChangesOfItsTextColourAndRectangle) {
+    engine::testing::WorldFixture f;
+    engine::Screen::SetSize(540, 960);
+    auto* canvas = f.world.CreateObject("Canvas")->AddComponent<Canvas>();
+    auto* o = f.world.CreateObject("Label", &canvas->GetObject());
+    auto* rect = o->AddComponent<RectTransform>();
+    rect->SetFixed({0.f, 0.f}, {400.f, 100.f}, {200.f, 50.f});
+    auto* text = o->AddComponent<engine::ui::Text>();
+    text->SetText("abc");
+    auto draw = [&] {
+        UiDrawList list;
+        UiSystem::For(f.world).BuildDrawList(list);
+        return list.GetRuns().empty() ? std::vector<engine::detail::ColorVertex>() : list.GetRuns()[0].vertices;
+    };
+    EXPECT_EQ(draw().size(), 3u * 6u);
+    text->SetText("abcd");
+    EXPECT_EQ(draw().size(), 4u * 6u);
+    text->SetColor({0.f, 1.f, 0.f, 1.f});
+    EXPECT_EQ(draw()[0].color, (engine::Color{0.f, 1.f, 0.f, 1.f}));
+    const float x = draw()[0].position.x;
+    rect->SetAnchoredPosition({300.f, 50.f});
+    EXPECT_FLOAT_EQ(draw()[0].position.x, x + 100.f);
+    text->m_alignment = engine::ui::TextAnchor::UPPER_RIGHT;
+    EXPECT_GT(draw()[0].position.x, x + 200.f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprites.h"
 #include "tests/engine/render/OffscreenFixture.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,17 @@ TEST_F(UiRenderTest, TextDrawsGlyphsInItsColourInsideItsRectangle) {
         }
     EXPECT_GT(lit, 500);
     EXPECT_EQ(outside, 0);
+
+    // Plain rectangles after a text draw from the text's atlas: no extra draw call.
+    auto drawCalls = [&] { return f.world.GetSystem<engine::RenderSystem>()->GetDrawCallsLastFrame(); };
+    EXPECT_EQ(drawCalls(), 1);
+    auto* badge = Add<Image>("Badge", {100.f, 100.f}, {50.f, 50.f}, {0.f, 1.f, 0.f, 1.f});
+    f.Step(1);
+    EXPECT_EQ(drawCalls(), 1);
+    ExpectPixel(100, 100, {0.f, 1.f, 0.f});
+    badge->GetTransform().SetAsFirstSibling();
+    f.Step(1);
+    EXPECT_EQ(drawCalls(), 2);
 }
 
 TEST_F(UiRenderTest, SpritesAndLinesDrawInTheWorld) {

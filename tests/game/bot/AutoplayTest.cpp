@@ -29,7 +29,6 @@ protected:
         UI::RegisterScreensTypes();
         RegisterGameTypes();
         RegisterGameScreenTypes();
-        f.assets.AddRoot(BOT_TEST_ASSET_DIR);
     }
     engine::testing::WorldFixture f;
 };
@@ -46,7 +45,7 @@ TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
         EXPECT_TRUE(palette.Ok()) << palette.ErrorText();
     }
     // Every authored level, played for a few frames in the game scene, logs nothing wrong.
-    ASSERT_TRUE(f.world.LoadScene("BotTest/Game"));
+    ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
     f.Step(2);
     auto* levels = f.world.FindObjectOfType<LevelManager>();
     ASSERT_NE(levels, nullptr);
@@ -60,7 +59,7 @@ TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
 }
 
 TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
-    ASSERT_TRUE(f.world.LoadScene("BotTest/Game"));
+    ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
     f.world.Frame(engine::testing::WorldFixture::FRAME);
     auto* levels = f.world.FindObjectOfType<LevelManager>();
     ASSERT_NE(levels, nullptr);
@@ -86,9 +85,8 @@ TEST_F(Autoplay, EveryLevelIsFinishedWithinThreeAttemptsWhateverMomentThePlayerS
     for (int level = 1; level <= 15; ++level) {
         for (int pauseFrames : {13, 41, 71}) {
             engine::testing::WorldFixture world;
-            world.assets.AddRoot(BOT_TEST_ASSET_DIR);
             world.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);
-            ASSERT_TRUE(world.world.LoadScene("BotTest/Game"));
+            ASSERT_TRUE(world.world.LoadScene("Scenes/Game"));
             world.Step(pauseFrames);
             AutoplayOptions options;
             options.maxAttempts = 3;
