@@ -10,6 +10,7 @@
 //   Haptics()  Keystone::HapticsAccess, defined with InitialiseHapticsKeystone by the haptics module
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ class NetworkSettingsManager;
 }  // namespace PellCore
 namespace PellAudio {
 class AudioManager;
+}
+namespace engine::ui {
+class Canvas;
 }
 namespace PellHaptics::Haptics {
 class HapticsManager;
@@ -129,7 +133,15 @@ public:
     void CreateLocalPushNotification(std::int64_t inMilisecons, std::string_view title, std::string_view messageBody,
                                      std::string_view cancelKey);
 
-    // The services behind the pop-up and connectivity operations, which the pop-up module adds.
+    // Pop-ups and connectivity; defined with the pop-ups (core/ui/PopUpAccess.cpp). Without
+    // CoreUI nothing is shown and there is no canvas; without the network-settings manager the
+    // device reads as online. CheckForConnectionToPlay always returns true.
+    void ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText = {});
+    engine::ui::Canvas* GetCanvas() const;
+    bool IsAirplaneMode() const;
+    bool CheckForConnectionToPlay(std::function<void()> closedCallback = {});
+
+    // The services behind the pop-up and connectivity operations.
     UI::CoreUI* GetCoreUI() const { return m_coreUI.get(); }
     Network::NetworkSettingsManager* GetNetworkSettingsManager() const { return m_networkSettingsManager.get(); }
 

@@ -118,13 +118,32 @@ inline detail::SimpleWait<Routine::WaitKind::REALTIME_SECONDS> WaitRealtimeSecon
 inline detail::SimpleWait<Routine::WaitKind::PHYSICS_STEP> NextPhysicsStep() { return {}; }
 
 // Waits until the condition holds; it is checked once per frame in the routine stage.
-struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition && condition(); }
+// The condition stays on the heap until the wait takes it, and the destructor may run twice:
+// g++ 12 destroys a co_await operand a second time when a routine is destroyed while it waits
+// on that operand. The same holds for a lambda written inside the co_await expression, so such
+// a lambda captures only references and plain values; one that owns more (a string, a
+// shared_ptr) is made a named variable before the co_await.
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> condition) : m_condition(new std::function<bool()>(std::move(condition))) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+    ~WaitUntil() {
+        delete m_condition;
+        m_condition = nullptr;
+    }
+    bool await_ready() const { return !m_condition || !*m_condition || (*m_condition)(); }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-        detail::SuspendRoutine(h.promise(), h, detail::RoutineWait{Routine::WaitKind::UNTIL, 0.0, condition});
+        std::function<bool()> condition = std::move(*m_condition);
+        delete m_condition;
+        m_condition = nullptr;
+        detail::SuspendRoutine(h.promise(), h,
+                               detail::RoutineWait{Routine::WaitKind::UNTIL, 0.0, std::move(condition)});
     }
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* m_condition;
 };
 
 }  // namespace engine

@@ -329,6 +329,11 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::AttachAndActivate(const std::shared_ptr<SceneObject>& root, SceneObject* parent, int sceneId) {
+    Attach(root, parent, sceneId);
+    if (root->m_activeSelf && (!root->m_parent || root->m_parent->m_activeInHierarchy)) ActivateHierarchy(*root);
+}
+
+void World::Attach(const std::shared_ptr<SceneObject>& root, SceneObject* parent, int sceneId) {
     std::vector<SceneObject*> all;
     CollectAll(*root, all);
     if (parent && parent->m_world == this) {
@@ -348,7 +353,6 @@ void World::AttachAndActivate(const std::shared_ptr<SceneObject>& root, SceneObj
         o->m_sceneId = sceneId;
         for (auto& c : o->m_components) c->m_object = o;
     }
-    if (root->m_activeSelf && (!root->m_parent || root->m_parent->m_activeInHierarchy)) ActivateHierarchy(*root);
 }
 
 SceneObject* World::Instantiate(const Template& source, SceneObject* parent) {
@@ -566,7 +570,12 @@ bool World::LoadScene(std::string_view path, SceneLoadMode mode) {
     }
     int id = CreateScene(std::string(path));
     auto roots = std::move(parsed.Value());
-    for (auto& root : roots) AttachAndActivate(root, nullptr, id);
+    // Every root belongs to the world before the first creation handler runs, so a handler can
+    // find, activate or destroy the scene's other roots (a start-up object activates them in
+    // its own order). A root that such a handler activated already is not activated again.
+    for (auto& root : roots) Attach(root, nullptr, id);
+    for (auto& root : roots)
+        if (root->m_activeSelf && !root->m_activeInHierarchy && !root->m_beingDestroyed) ActivateHierarchy(*root);
     return true;
 }
 

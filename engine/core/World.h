@@ -164,6 +164,9 @@ private:
     AssetDatabase* m_assets = nullptr;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> m_systems;
 
+    // Makes a detached hierarchy part of the world (under parent, or a root of the scene) without
+    // activating it.
+    void Attach(const std::shared_ptr<SceneObject>& root, SceneObject* parent, int sceneId);
     // Called by SceneObject and Component as things change.
     void ActivateHierarchy(SceneObject& object);
     void DeactivateHierarchy(SceneObject& object);

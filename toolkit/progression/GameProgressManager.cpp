@@ -1,11 +1,14 @@
 #include "toolkit/progression/GameProgressManager.h"
 
-#include "toolkit/progression/SaveDataAccess.h"
+#include "core/Pellam.h"
+#include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
 
-void GameProgressManager::Init() { m_currentLevel = SaveDataAccess::GetInt(PROGRESS_MANAGER_LEVEL, 0); }
+void GameProgressManager::Init() {
+    m_currentLevel = PellCore::Pellam::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL, 0);
+}
 
 int GameProgressManager::Level() {
     GameProgressManager* manager = Instance();
@@ -16,7 +19,7 @@ void GameProgressManager::LevelCompleted() { SetLevel(detail::WrappingAdd(m_curr
 
 void GameProgressManager::SetLevel(int level) {
     m_currentLevel = level;
-    SaveDataAccess::SetInt(PROGRESS_MANAGER_LEVEL, m_currentLevel);
+    PellCore::Pellam::SetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL, m_currentLevel);
 }
 
 }  // namespace PellGameplay

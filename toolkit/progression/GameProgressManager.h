@@ -1,6 +1,7 @@
 #pragma once
-// One progress level, kept in the save-data store under "progress_manager_level". It raises no
-// events. (The game's own level number is a separate value.)
+// One progress level, kept in the save-data store through the façade under
+// "progress_manager_level" (a key of BucketGameplaySubmodule). It raises no events. (The game's
+// own level number is a separate value.)
 
 #include <cstdint>
 
@@ -11,8 +12,6 @@ namespace PellGameplay {
 
 class GameProgressManager : public PellCore::MonoSingleton<GameProgressManager> {
 public:
-    static constexpr const char* PROGRESS_MANAGER_LEVEL = "progress_manager_level";
-
     // The singleton's level.
     static int Level();
 

@@ -5,6 +5,7 @@
 #include "toolkit/progression/Experience.h"
 #include "toolkit/progression/ExperienceManager.h"
 #include "toolkit/progression/GameProgressManager.h"
+#include "toolkit/progression/GameplaySaveDataInterface.h"
 #include "toolkit/progression/RandomAINameManager.h"
 #include "toolkit/progression/Ranking.h"
 #include "toolkit/progression/ResourcesManager.h"
@@ -25,6 +26,7 @@ void RegisterProgressionTypes() {
     registry.Register<SimpleBank>("SimpleBank");
     registry.Register<ResourcesManager>("ResourcesManager");
     registry.Register<GameProgressManager>("GameProgressManager");
+    registry.Register<GameplaySaveDataInterface>("GameplaySaveDataInterface");
 }
 
 }  // namespace PellGameplay

@@ -1,6 +1,6 @@
 #include "toolkit/progression/RandomAINameManager.h"
 
-#include "toolkit/progression/detail/Shuffle.h"
+#include "toolkit/motion/UtilHelper.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ const char* const BUILT_IN_NAMES[] = {
 
 RandomAINameManager::RandomAINameManager() : m_nameList(std::begin(BUILT_IN_NAMES), std::end(BUILT_IN_NAMES)) {}
 
-void RandomAINameManager::Init() { PellGameplay::detail::ShuffleAsCycle(m_nameList); }
+void RandomAINameManager::Init() { UtilHelper::Shuffle(m_nameList); }
 
 std::string RandomAINameManager::GetRandomName() {
     std::string name = m_nameList[m_currentIndex];

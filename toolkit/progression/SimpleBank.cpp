@@ -1,17 +1,18 @@
 #include "toolkit/progression/SimpleBank.h"
 
-#include "toolkit/progression/SaveDataAccess.h"
+#include "core/Pellam.h"
+#include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
 
 void SimpleBank::Init() {
-    m_money = SaveDataAccess::GetLong(SIMPLE_BANK_MONEY, 0);
+    m_money = PellCore::Pellam::GetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, 0);
     SendMoneyValueChanged(m_money);
 }
 
 void SimpleBank::StoreAndAnnounce() {
-    SaveDataAccess::SetLong(SIMPLE_BANK_MONEY, m_money);
+    PellCore::Pellam::SetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, m_money);
     SendMoneyValueChanged(m_money);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// One coin balance, kept in the save-data store under "simple_bank_money". Every change is
-// stored at once and announced through MoneyValueChanged (also the balance loaded at Init).
+// One coin balance, kept in the save-data store through the façade under "simple_bank_money"
+// (a key of BucketGameplaySubmodule). Every change is stored at once and announced through
+// MoneyValueChanged (also the balance loaded at Init).
 // The balance has no lower limit: AddMoney with a negative amount may take it below 0,
 // Purchase never does.
 
@@ -14,8 +15,6 @@ namespace PellGameplay {
 
 class SimpleBank : public PellCore::MonoSingleton<SimpleBank> {
 public:
-    static constexpr const char* SIMPLE_BANK_MONEY = "simple_bank_money";
-
     using LongDelegate = PellCore::Delegate<std::int64_t>;
     // The new balance.
     static inline PellCore::Event<std::int64_t> MoneyValueChanged;
@@ -29,6 +28,11 @@ public:
     bool CanAfford(std::int64_t cost) const { return m_money >= cost; }
 
     static void SendMoneyValueChanged(std::int64_t newValue) { MoneyValueChanged.Send(newValue); }
+
+    // AddMoney for buttons and action lists, whose arguments are 32-bit.
+    void AddMoneyAmount(int money) { AddMoney(money); }
+
+    static void Describe(engine::TypeBuilder<SimpleBank>& t) { t.Operation("AddMoney", &SimpleBank::AddMoneyAmount); }
 
 protected:
     void Init() override;

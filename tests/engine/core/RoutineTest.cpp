@@ -1,3 +1,6 @@
+#include <array>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -131,6 +134,33 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
     EXPECT_FALSE(host->StartRoutine(CountFrames(n)));
     EXPECT_EQ(n, 0);
     EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+Routine WaitForFlag(const bool& flag, int& resumed) {
+    // Captures too large for the condition's small-object buffer, so it lives on the heap.
+    std::string label = "a label";
+    co_await WaitUntil{[&flag, &label, &resumed, padding = std::array<double, 4>{}] { return flag && !label.empty(); }};
+    ++resumed;
+}
+
+TEST_F(Routines, AWaitOnATemporaryConditionSurvivesTheRoutineBeingStopped) {
+    bool flag = false;
+    int resumed = 0;
+    RoutineHandle h = host->StartRoutine(WaitForFlag(flag, resumed));
+    f.Step(2);
+    host->StopRoutine(h);  // destroys the routine while it waits on the temporary
+    f.Step(2);
+    EXPECT_EQ(resumed, 0);
+    host->StartRoutine(WaitForFlag(flag, resumed));
+    flag = true;
+    f.Step();
+    EXPECT_EQ(resumed, 1);
 }
 
 }  // namespace

@@ -1,22 +1,25 @@
+#include <unistd.h>
+
 #include <cstdint>
-#include <map>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "EventRecorder.h"
+#include "GameplaySaveData.h"
+#include "core/Pellam.h"
 #include "engine/testing/WorldFixture.h"
+#include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/GameProgressManager.h"
 #include "toolkit/progression/ResourcesManager.h"
-#include "toolkit/progression/SaveDataAccess.h"
 #include "toolkit/progression/SimpleBank.h"
 
 namespace {
 
 using PellGameplay::GameProgressManager;
 using PellGameplay::ResourcesManager;
-using PellGameplay::SaveDataAccess;
 using PellGameplay::SimpleBank;
 using progression_test::EventRecorder;
 
@@ -114,45 +117,28 @@ TEST_F(ResourcesTest, UnknownOrDuplicateIdsAreReportedAndChangeNothing) {
 // Bank and progress level
 // ---------------------------------------------------------------------------------------------
 
-// The save-data values, kept in memory for the test.
-struct MemorySaveData : SaveDataAccess::Backend {
-    std::map<std::string, std::int64_t, std::less<>> longs;
-    std::map<std::string, int, std::less<>> ints;
-    std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override {
-        auto it = longs.find(key);
-        return it == longs.end() ? defaultValue : it->second;
-    }
-    void SetLong(std::string_view key, std::int64_t value) override { longs[std::string(key)] = value; }
-    int GetInt(std::string_view key, int defaultValue) override {
-        auto it = ints.find(key);
-        return it == ints.end() ? defaultValue : it->second;
-    }
-    void SetInt(std::string_view key, int value) override { ints[std::string(key)] = value; }
-};
-
-struct SaveDataTest : ::testing::Test {
+struct BankSaveDataTest : ::testing::Test {
     engine::testing::WorldFixture fixture;
-    std::shared_ptr<MemorySaveData> saved = std::make_shared<MemorySaveData>();
+    progression_test::GameplaySaveData saveData;
     EventRecorder<std::int64_t> money{SimpleBank::MoneyValueChanged};
-    void SetUp() override { SaveDataAccess::Use(saved); }
-    void TearDown() override { SaveDataAccess::Use(nullptr); }
+    PellCore::SaveDataManager& store = *saveData.manager;
 };
 
-TEST_F(SaveDataTest, BankAnnouncesItsBalanceFromTheFirstLaunch) {
+TEST_F(BankSaveDataTest, BankAnnouncesItsBalanceFromTheFirstLaunch) {
     SimpleBank* bank = SimpleBank::Instance();
     EXPECT_EQ(bank->Money(), 0);
     ASSERT_EQ(money.Count(), 1u);
     EXPECT_EQ(std::get<0>(money.Calls()[0]), 0);
 }
 
-TEST_F(SaveDataTest, BankLoadsPurchasesAndStoresEveryChange) {
-    saved->longs["simple_bank_money"] = 100;
+TEST_F(BankSaveDataTest, BankLoadsPurchasesAndStoresEveryChange) {
+    store.SetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, {}, 100);
     SimpleBank* bank = SimpleBank::Instance();
     EXPECT_EQ(bank->Money(), 100);
     EXPECT_TRUE(bank->CanAfford(100));
     EXPECT_TRUE(bank->Purchase(100));
     EXPECT_EQ(bank->Money(), 0);
-    EXPECT_EQ(saved->longs["simple_bank_money"], 0);
+    EXPECT_EQ(store.GetLong("simple_bank_money", {}, -1), 0);
 
     bank->OverrideMoney(99);
     money.Clear();
@@ -163,31 +149,87 @@ TEST_F(SaveDataTest, BankLoadsPurchasesAndStoresEveryChange) {
 
     bank->AddMoney(-150);
     EXPECT_EQ(bank->Money(), -51);
-    EXPECT_EQ(saved->longs["simple_bank_money"], -51);
+    EXPECT_EQ(store.GetLong("simple_bank_money", {}, 0), -51);
     ASSERT_EQ(money.Count(), 1u);
     EXPECT_EQ(std::get<0>(money.Calls()[0]), -51);
+    // The balance lives in the gameplay bucket, as decimal text.
+    const PellCore::SaveValue* entry =
+        store.FindBucketByStorageKey("BUCKET_GAMEPLAYSUBMODULE")->GetValue("simple_bank_money");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(*entry, PellCore::SaveValue("-51"));
 }
 
-TEST_F(SaveDataTest, ProgressLevelCountsCompletedLevels) {
+TEST_F(BankSaveDataTest, ProgressLevelCountsCompletedLevels) {
     GameProgressManager::Instance()->LevelCompleted();
     GameProgressManager::Instance()->LevelCompleted();
-    EXPECT_EQ(saved->ints["progress_manager_level"], 2);
+    EXPECT_EQ(store.GetInt("progress_manager_level", {}, -1), 2);
     EXPECT_EQ(GameProgressManager::Level(), 2);
     GameProgressManager::Instance()->SetLevel(7);
-    EXPECT_EQ(saved->ints["progress_manager_level"], 7);
+    EXPECT_EQ(store.GetInt("progress_manager_level", {}, -1), 7);
 }
 
-TEST_F(SaveDataTest, ProgressLevelIsReadAtStart) {
-    saved->ints["progress_manager_level"] = 4;
+TEST_F(BankSaveDataTest, ProgressLevelIsReadAtStart) {
+    store.SetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL, {}, 4);
     EXPECT_EQ(GameProgressManager::Level(), 4);
 }
 
-TEST(SaveDataMissing, BankWithoutAStoreStartsEmptyAndKeepsWorking) {
+TEST(GameplayBucket, OwnsTheBankAndProgressKeys) {
     engine::testing::WorldFixture fixture;
+    progression_test::GameplaySaveData saveData;
+    BucketGameplaySubmodule* bucket = nullptr;
+    for (auto& b : saveData.manager->GetBuckets())
+        if (auto* gameplay = dynamic_cast<BucketGameplaySubmodule*>(b.get())) bucket = gameplay;
+    ASSERT_NE(bucket, nullptr);
+    EXPECT_EQ(bucket->GetBucketKey(), "BUCKET_GAMEPLAYSUBMODULE");
+    EXPECT_EQ(saveData.manager->FindBucket("simple_bank_money"), bucket);
+    EXPECT_EQ(saveData.manager->FindBucket("progress_manager_level"), bucket);
+    EXPECT_EQ(saveData.manager->GetBuckets().back().get(), bucket);  // after the core buckets
+}
+
+// Two runs of the app over one preference file: what the first stores, the second reads.
+TEST(GameplayBucket, BankAndProgressSurviveARestart) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pell-gameplay-bucket-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "preferences.json";
+    {
+        engine::testing::WorldFixture fixture;
+        engine::Preferences::Use(std::make_shared<engine::FilePreferenceStore>(file));
+        progression_test::GameplaySaveData saveData;
+        SimpleBank::Instance()->AddMoney(250);
+        SimpleBank::Instance()->AddMoney(5000000000);  // beyond 32 bits
+        GameProgressManager::Instance()->LevelCompleted();
+        GameProgressManager::Instance()->LevelCompleted();
+        PellCore::Pellam::Save();
+    }
+    {
+        engine::testing::WorldFixture fixture;
+        auto preferences = std::make_shared<engine::FilePreferenceStore>(file);
+        engine::Preferences::Use(preferences);
+        progression_test::GameplaySaveData saveData;
+        EXPECT_EQ(SimpleBank::Instance()->Money(), 5000000250);
+        EXPECT_EQ(GameProgressManager::Level(), 2);
+        // One entry per bucket; the values have no plain preference keys of their own.
+        EXPECT_TRUE(preferences->HasKey("BUCKET_GAMEPLAYSUBMODULE"));
+        EXPECT_FALSE(preferences->HasKey("simple_bank_money"));
+        EXPECT_FALSE(preferences->HasKey("progress_manager_level"));
+        auto table = PellCore::BucketBase::DecodeEnvelope(preferences->GetString("BUCKET_GAMEPLAYSUBMODULE"));
+        ASSERT_TRUE(table.Ok()) << table.ErrorText();
+        EXPECT_EQ(table.Value().at("simple_bank_money"), PellCore::SaveValue("5000000250"));
+        EXPECT_EQ(table.Value().at("progress_manager_level"), PellCore::SaveValue(std::int32_t{2}));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SaveDataMissing, BankBeforeStartUpStartsEmptyAndKeepsWorking) {
+    engine::testing::WorldFixture fixture;
+    PellCore::Keystone::ResetForTests();
+    engine::LogCapture log;
     SimpleBank* bank = SimpleBank::Instance();
     bank->AddMoney(30);
     EXPECT_EQ(bank->Money(), 30);
     EXPECT_EQ(GameProgressManager::Level(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "Pellam.GetLong was called before start-up"));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "engine/testing/WorldFixture.h"
 #include "toolkit/progression/RandomAINameManager.h"
-#include "toolkit/progression/detail/Shuffle.h"
 
 namespace {
 
@@ -48,27 +47,6 @@ TEST(RandomAINameManager, HandsOutEveryNameOncePerPassThenRepeats) {
 
     EXPECT_EQ(manager->GetRandomName(), pass[0]);  // the 254th call
     EXPECT_EQ(manager->GetRandomName(), pass[1]);
-}
-
-TEST(ShuffleAsCycle, EveryElementMovesInOneCycle) {
-    std::vector<int> two{0, 1};
-    PellGameplay::detail::ShuffleAsCycle(two);
-    EXPECT_EQ(two, (std::vector<int>{1, 0}));
-
-    std::vector<int> empty;
-    PellGameplay::detail::ShuffleAsCycle(empty);
-    EXPECT_TRUE(empty.empty());
-
-    std::vector<int> list(12);
-    for (int i = 0; i < 12; ++i) list[i] = i;
-    PellGameplay::detail::ShuffleAsCycle(list);
-    // Following value -> position from 0 visits all twelve before coming back.
-    int at = 0, steps = 0;
-    do {
-        at = list[at];
-        ++steps;
-    } while (at != 0 && steps <= 12);
-    EXPECT_EQ(steps, 12);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "core/ui/CoreUITypes.h"
+
+#include "core/ui/CoreUIInterface.h"
+#include "core/ui/PopUps.h"
+#include "core/ui/Widgets.h"
+
+namespace PellCore::UI {
+
+void RegisterCoreUITypes() {
+    auto& registry = engine::TypeRegistry::Get();
+    registry.Register<Interface::CoreUIInterface>("CoreUIInterface");
+    registry.Register<PopUpBase>("PopUpBase");
+    registry.Register<PopUpInfo, PopUpBase>("PopUpInfo");
+    registry.Register<PopUpForceConnection, PopUpBase>("PopUpForceConnection");
+    registry.Register<LoadingSpinnerWidget>("LoadingSpinnerWidget");
+    registry.Register<PellamCanvas>("PellamCanvas");
+}
+
+}  // namespace PellCore::UI

@@ -1,0 +1,134 @@
+#include "toolkit/widgets/TextWriter.h"
+
+#include "toolkit/widgets/detail/WidgetAudio.h"
+
+namespace PellGameplay {
+
+namespace {
+
+std::u16string ToUtf16(const std::string& utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        char32_t codepoint = 0xFFFD;
+        if (length == 1) {
+            codepoint = c;
+        } else if (length > 1 && i + length <= utf8.size()) {
+            codepoint = c & (0x7F >> length);
+            for (int k = 1; k < length; ++k) codepoint = (codepoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += length > 0 && i + length <= utf8.size() ? length : 1;
+        if (codepoint >= 0x10000) {
+            codepoint -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (codepoint >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (codepoint & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(codepoint));
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+
+}  // namespace
+
+void TextWriter::OnCreate() {
+    if (!m_textComp) m_textComp = engine::MakeRef(GetObject().GetComponent<engine::ui::Text>());
+}
+
+void TextWriter::StopTyping() {
+    if (m_typing) StopRoutine(m_typing);
+    m_typing = {};
+    m_isTyping = false;
+    m_pendingHighSurrogate = 0;
+}
+
+void TextWriter::SetText(const std::string& text, std::function<void()> callback) {
+    StopTyping();
+    if (auto* label = m_textComp.Get()) label->SetText({});
+    m_message = text;
+    // The routine runs at once up to its first wait: a short message may end (and its callback
+    // start another) before StartRoutine returns.
+    const std::uint64_t generation = ++m_generation;
+    m_isTyping = true;
+    engine::RoutineHandle handle = StartRoutine(Type(ToUtf16(text), std::move(callback), generation));
+    if (generation == m_generation && m_isTyping) m_typing = handle;
+}
+
+void TextWriter::FinishMessage() {
+    StopTyping();
+    if (auto* label = m_textComp.Get()) label->SetText(m_message);
+}
+
+void TextWriter::ClearMessage() {
+    if (auto* label = m_textComp.Get()) label->SetText({});
+}
+
+// A character made of two code units shows once both halves are typed.
+void TextWriter::Append(const std::u16string& units, std::size_t from, std::size_t count) {
+    std::string utf8;
+    for (std::size_t k = from; k < from + count; ++k) {
+        const char16_t u = units[k];
+        if (IsHighSurrogate(u)) {
+            if (m_pendingHighSurrogate) AppendUtf8(utf8, 0xFFFD);
+            m_pendingHighSurrogate = u;
+        } else if (IsLowSurrogate(u) && m_pendingHighSurrogate) {
+            AppendUtf8(utf8, 0x10000 + ((m_pendingHighSurrogate - 0xD800) << 10) + (u - 0xDC00));
+            m_pendingHighSurrogate = 0;
+        } else {
+            if (m_pendingHighSurrogate) AppendUtf8(utf8, 0xFFFD);
+            m_pendingHighSurrogate = 0;
+            AppendUtf8(utf8, IsLowSurrogate(u) ? 0xFFFD : u);
+        }
+    }
+    if (auto* label = m_textComp.Get()) label->SetText(label->GetText() + utf8);
+}
+
+engine::Routine TextWriter::Type(std::u16string message, std::function<void()> callback, std::uint64_t generation) {
+    const std::size_t n = message.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Append(message, i, 1);
+        auto* label = m_textComp.Get();
+        if (message[i] == u'<' && label && label->m_richText && i + 2 < n && message[i + 2] == u'>') {
+            // A one-letter tag: everything up to its closing tag goes in at once.
+            for (std::size_t j = i + 2; j + 3 < n; ++j) {
+                if (message[j] == u'<' && message[j + 1] == u'/' && message[j + 2] == message[i + 1]) {
+                    Append(message, i + 1, j + 3 - i);
+                    i = j + 3;
+                    break;
+                }
+            }
+        }
+        if (m_sound) detail::PlayListedEffect(&PellAudio::AudioSoundList::Talk);
+        m_sound = !m_sound;
+        co_await engine::WaitSeconds(m_letterPause);
+    }
+    if (generation == m_generation) {
+        m_typing = {};
+        m_isTyping = false;
+    }
+    if (callback) callback();
+}
+
+}  // namespace PellGameplay
