@@ -46,6 +46,20 @@ engine::Vec3 RotateAboutZ(const engine::Vec3& v, float degrees) {
 
 }  // namespace
 
+FlightPredictor::Mouth FlightPredictor::MouthOf(const Cannon& cannon) {
+    Mouth mouth;
+    for (engine::SphereCollider* sphere : cannon.GetObject().GetComponentsInChildren<engine::SphereCollider>(false)) {
+        if (!sphere->IsTrigger()) continue;
+        const engine::Transform& t = sphere->GetTransform();
+        const engine::Vec3 scale = t.GetLossyScale();
+        mouth.offset = cannon.GetTransform().InverseTransformDirection(t.TransformPoint(sphere->GetCenter()) -
+                                                                       cannon.GetTransform().GetPosition());
+        mouth.radius = sphere->GetRadius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        break;
+    }
+    return mouth;
+}
+
 void FlightPredictor::Observe() {
     std::vector<PathState> seen;
     for (ObjectPath* path : m_world.FindObjectsOfType<ObjectPath>()) {
@@ -108,6 +122,13 @@ engine::Vec3 FlightPredictor::MeasureLaunch(const engine::SceneObject& ragdoll, 
     return mass.momentum / mass.mass - engine::Physics::GetGravity() * static_cast<float>(since);
 }
 
+engine::Vec3 FlightPredictor::MouthAt(const Cannon& cannon, const Mouth& mouth, double ahead) const {
+    const CannonPose pose = PredictCannon(cannon, ahead);
+    // The barrel turns about z only, so its frame follows from its up direction.
+    const engine::Vec3 right(pose.up.y, -pose.up.x, 0.f);
+    return pose.pivot + right * mouth.offset.x + pose.up * mouth.offset.y + engine::Vec3(0, 0, mouth.offset.z);
+}
+
 CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) const {
     const engine::Transform& t = cannon.GetTransform();
     CannonPose pose{t.GetPosition(), t.Up()};
@@ -152,9 +173,9 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
     outcome.launchVelocity = v;
     outcome.launchUp = launch.up;
 
-    std::vector<const Cannon*> others;
+    std::vector<std::pair<const Cannon*, Mouth>> others;
     for (Cannon* other : m_world.FindObjectsOfType<Cannon>())
-        if (other != &cannon) others.push_back(other);
+        if (other != &cannon) others.emplace_back(other, MouthOf(*other));
     // The goal is reached when the centre of mass comes down onto its box, within the bones'
     // reach above the top face.
     struct Landing {
@@ -182,10 +203,9 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
         v += g * STEP;
         if (p.x < left || p.x > right || p.y < bottom) break;
         const float flown = t + STEP;
-        for (const Cannon* other : others) {
-            const CannonPose pose = PredictCannon(*other, ahead + flown);
-            const float d = glm::length(p - (pose.pivot + pose.up * MOUTH_HEIGHT));
-            const float clearance = MOUTH_RADIUS + ROOT_RADIUS - d;
+        for (const auto& [other, mouth] : others) {
+            const float d = glm::length(p - MouthAt(*other, mouth, ahead + flown));
+            const float clearance = mouth.radius + ROOT_RADIUS - d;
             if (clearance > 0.f) {
                 // Deepest point of this pass through the mouth.
                 float best = clearance;
@@ -193,8 +213,7 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
                 for (float s = flown + STEP; s < flown + 0.5f; s += STEP) {
                     q += w * STEP + g * (0.5f * STEP * STEP);
                     w += g * STEP;
-                    const CannonPose then = PredictCannon(*other, ahead + s);
-                    const float c = MOUTH_RADIUS + ROOT_RADIUS - glm::length(q - (then.pivot + then.up * MOUTH_HEIGHT));
+                    const float c = mouth.radius + ROOT_RADIUS - glm::length(q - MouthAt(*other, mouth, ahead + s));
                     if (c < best) break;
                     best = c;
                 }

@@ -40,7 +40,8 @@ struct FlightOutcome {
 
 class FlightPredictor {
 public:
-    // Mouth of the cannon template: its centre along the barrel and its catching radius.
+    // A cannon catches with the trigger sphere under it; without one, a mouth this far along the
+    // barrel and this wide is assumed, units.
     static constexpr float MOUTH_HEIGHT = 1.1f;
     static constexpr float MOUTH_RADIUS = 0.85f;
 
@@ -61,6 +62,12 @@ public:
     void Observe();
 
 private:
+    struct Mouth {
+        engine::Vec3 offset{0.f, MOUTH_HEIGHT, 0.f};  // from the pivot, in the barrel's frame
+        float radius = MOUTH_RADIUS;
+    };
+    static Mouth MouthOf(const Cannon& cannon);
+    engine::Vec3 MouthAt(const Cannon& cannon, const Mouth& mouth, double ahead) const;
     struct PathState {
         const ObjectPath* path;
         engine::Vec3 last{0.f};

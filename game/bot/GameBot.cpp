@@ -1,7 +1,6 @@
 #include "game/bot/GameBot.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -34,7 +33,6 @@ void GameBot::Tap(const engine::Vec2& screenPosition) {
     m_world.GetInput().Queue({engine::InputEvent::Kind::POINTER_DOWN, screenPosition});
     m_releasePending = true;
     m_releaseAt = screenPosition;
-    ++m_taps;
 }
 
 // Away from the top and bottom, where screens keep their texts and buttons.
@@ -126,13 +124,11 @@ void GameBot::PlayLevel() {
         m_launchedAt = now;
     }
     if (!held || !held->IsFull()) return;
-    if (held != m_held.Get() || !m_fired) {
-        if (held != m_held.Get()) {
-            m_held = engine::MakeRef(held);
-            m_heldSince = now;
-            m_fired = false;
-            m_visited.push_back(m_held);
-        }
+    if (held != m_held.Get()) {  // a new capture
+        m_held = engine::MakeRef(held);
+        m_heldSince = now;
+        m_fired = false;
+        m_visited.push_back(m_held);
     }
     if (m_fired) return;
 

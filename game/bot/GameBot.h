@@ -39,8 +39,6 @@ public:
 
     void BeforeFrame();
 
-    int TapCount() const { return m_taps; }
-
 private:
     void Tap(const engine::Vec2& screenPosition);
     bool PressButtonOf(engine::SceneObject& screen);
@@ -53,7 +51,6 @@ private:
     GameBotDetail::FlightPredictor m_predictor;
     bool m_releasePending = false;
     engine::Vec2 m_releaseAt{0.f};
-    int m_taps = 0;
 
     engine::Ref<engine::SceneObject> m_screen;  // the screen last seen on top
     double m_screenSince = 0.0;
@@ -67,8 +64,8 @@ private:
     double m_firedAt = 0.0;
     double m_launchDelay = FIRST_LAUNCH_DELAY;
     // How each cannon's launches differed from the prediction (velocity in the barrel's frame,
-    // units per second); learnt
-    // from earlier launches and kept across attempts, by level number and cannon path.
+    // units per second); learnt from earlier launches and kept across attempts, by level number
+    // and cannon path.
     std::map<std::string, engine::Vec3> m_correction;
     engine::Vec3 m_expected{0.f};  // the launch velocity expected at the tap
     engine::Vec3 m_expectedUp{0.f, 1.f, 0.f};  // and the barrel's direction then
