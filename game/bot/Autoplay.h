@@ -1,0 +1,39 @@
+#pragma once
+// Headless play by the bot: steps the world with a fixed frame time from the stored level to a
+// given level and reports each level's attempts and game time.
+//
+// The world must hold the game scene (level manager, game manager, player controller, camera and
+// canvas) and be current.
+
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+struct AutoplayLevelResult {
+    int level = 0;
+    int attempts = 0;        // 1 + the game overs before the level was finished
+    double gameTime = 0.0;   // seconds of game time from the previous level's end to this one's
+    bool finished = false;
+};
+
+struct AutoplayOptions {
+    int maxAttempts = 10;               // a level not finished by then ends the run
+    float frameTime = 1.f / 60.f;
+    double maxGameTimePerLevel = 600.0; // seconds; the run ends rather than hangs
+};
+
+struct AutoplayResult {
+    std::vector<AutoplayLevelResult> levels;
+    bool allFinished = false;  // every level up to the last one, each within maxAttempts
+};
+
+// Plays from the level manager's current level until level `untilLevel` is finished.
+AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options = {});
+
+// The host's entry point: plays, prints "level 3 complete: 2 attempts, 14.6 s game time" per
+// finished level and a summary to `out`, and returns 0 when every level was finished within 10
+// attempts, 1 otherwise.
+int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out);

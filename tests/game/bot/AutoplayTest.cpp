@@ -1,0 +1,101 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimationTypes.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/testing/WorldFixture.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/LevelManager.h"
+#include "game/ProjectPalette.h"
+#include "game/bot/Autoplay.h"
+#include "screens/GameScreensTypes.h"
+#include "screens/ScreensTypes.h"
+
+namespace {
+
+class Autoplay : public ::testing::Test {
+protected:
+    Autoplay() {
+        engine::RegisterRenderTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterAnimationTypes();
+        engine::ui::RegisterUiTypes();
+        UI::RegisterScreensTypes();
+        RegisterGameTypes();
+        RegisterGameScreenTypes();
+    }
+    engine::testing::WorldFixture f;
+};
+
+TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
+    engine::LogCapture log;
+    for (const char* path : {"Prefabs/Ragdoll", "Prefabs/Level/Cannon", "Prefabs/Level/Goal", "Prefabs/Level/StartPlatform",
+                             "Prefabs/Level/PathSegment"}) {
+        auto loaded = f.assets.LoadTemplate(path);
+        EXPECT_TRUE(loaded.Ok()) << path << ": " << loaded.ErrorText();
+    }
+    for (int i = 1; i <= 6; ++i) {
+        auto palette = f.assets.Load<ProjectPalette>("Palettes/Palette0" + std::to_string(i));
+        EXPECT_TRUE(palette.Ok()) << palette.ErrorText();
+    }
+    // Every authored level, played for a few frames in the game scene, logs nothing wrong.
+    ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
+    f.Step(2);
+    auto* levels = f.world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->LevelCount(), 15u);
+    for (int level = 1; level <= 15; ++level) {
+        levels->LoadNextLevel(level);
+        f.Step(30);
+    }
+    for (const auto& entry : log.Entries())
+        EXPECT_NE(entry.level, engine::LogLevel::ERROR) << entry.text << " (" << entry.context << ")";
+}
+
+TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
+    ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
+    f.world.Frame(engine::testing::WorldFixture::FRAME);
+    auto* levels = f.world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    int authored = 0;
+    while (std::filesystem::exists("assets/Levels/Level" + std::string(authored < 9 ? "0" : "") +
+                                   std::to_string(authored + 1) + ".json"))
+        ++authored;
+    ASSERT_GE(authored, 1);
+    AutoplayOptions options;
+    options.maxAttempts = 3;
+    const AutoplayResult result = PlayUntilLevel(f.world, authored, options);
+    for (const AutoplayLevelResult& level : result.levels)
+        std::printf("level %d %s: %d attempts, %.1f s game time\n", level.level,
+                    level.finished ? "complete" : "NOT finished", level.attempts, level.gameTime);
+    EXPECT_TRUE(result.allFinished);
+    EXPECT_EQ(static_cast<int>(result.levels.size()), authored);
+}
+
+// The phase of every swing when the player starts depends on how long they looked at the start
+// screen: each level, started after a few different pauses, is still finished within three attempts.
+TEST_F(Autoplay, EveryLevelIsFinishedWithinThreeAttemptsWhateverMomentThePlayerStartsIt) {
+    engine::LogCapture quiet;
+    for (int level = 1; level <= 15; ++level) {
+        for (int pauseFrames : {13, 41, 71}) {
+            engine::testing::WorldFixture world;
+            world.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);
+            ASSERT_TRUE(world.world.LoadScene("Scenes/Game"));
+            world.Step(pauseFrames);
+            AutoplayOptions options;
+            options.maxAttempts = 3;
+            const AutoplayResult result = PlayUntilLevel(world.world, level, options);
+            ASSERT_EQ(result.levels.size(), 1u);
+            EXPECT_TRUE(result.allFinished) << "level " << level << " after a pause of " << pauseFrames
+                                            << " frames: " << result.levels[0].attempts << " attempts";
+        }
+    }
+}
+
+}  // namespace
