@@ -34,8 +34,8 @@ function(pell_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+    DISCOVERY_TIMEOUT 60)
+  # The display and sound drivers for tests are chosen in engine/testing (WorldFixture.cpp).
 endfunction()
 
 # pell_benchmark(<name> SOURCES <files...> DEPS <targets...>)

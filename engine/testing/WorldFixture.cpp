@@ -1,15 +1,29 @@
 #include "engine/testing/WorldFixture.h"
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 
 namespace engine::testing {
 
+namespace {
+// Tests run without a display or a sound card: SDL renders offscreen and OpenAL opens its silent
+// device, unless whoever runs the tests chose otherwise.
+const bool s_headlessDrivers = [] {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+}  // namespace
+
 WorldFixture::WorldFixture()
     : assets({PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR}), preferences(std::make_shared<MemoryPreferenceStore>()) {
     Preferences::Use(preferences);
+    Application::SetDataPath(TempDir().string());  // log files and the like stay out of the work tree
     Random::InitState(12345);
     world.SetAssets(&assets);
     world.MakeCurrent();

@@ -1,30 +1,20 @@
 #pragma once
-// A world with the game's types registered and the game tests' own assets ("GameTest/...").
+// A world with every type registered and the game tests' own assets ("GameTest/...").
 
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/AnimationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/testing/WorldFixture.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
-#include "screens/GameScreensTypes.h"
+#include "host/Modules.h"
 
 namespace GameTest {
 
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
-        engine::RegisterRenderTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterAnimationTypes();
-        engine::ui::RegisterUiTypes();
-        RegisterGameScreenTypes();
-        RegisterGameTypes();
+        host::RegisterAllTypes();  // the game scene holds the start-up object and its services
         f.assets.AddRoot(GAME_TEST_ASSET_DIR);
     }
 

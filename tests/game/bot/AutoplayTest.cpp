@@ -4,31 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/AnimationTypes.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/testing/WorldFixture.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
 #include "game/ProjectPalette.h"
 #include "game/bot/Autoplay.h"
-#include "screens/GameScreensTypes.h"
-#include "screens/ScreensTypes.h"
+#include "host/Modules.h"
 
 namespace {
 
 class Autoplay : public ::testing::Test {
 protected:
     Autoplay() {
-        engine::RegisterRenderTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterAnimationTypes();
-        engine::ui::RegisterUiTypes();
-        UI::RegisterScreensTypes();
-        RegisterGameTypes();
-        RegisterGameScreenTypes();
+        host::RegisterAllTypes();  // the game scene holds the start-up object and its services
     }
     engine::testing::WorldFixture f;
 };
