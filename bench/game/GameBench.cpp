@@ -4,19 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
-#include "engine/animation/AnimationTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
-#include "screens/GameScreensTypes.h"
+#include "host/Modules.h"
 #include "screens/ScreenManager.h"
 
 namespace {
@@ -24,17 +22,17 @@ namespace {
 constexpr int BUSIEST_LEVEL = 15;
 constexpr float FRAME = 1.f / 60.f;
 
+// The game scene starts with the start-up object and its services, so everything is registered;
+// their log files go to a temporary folder, and sound goes to OpenAL's silent device, as in a
+// headless run on a machine without a sound card.
 void RegisterTypes() {
-    engine::RegisterRenderTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterAnimationTypes();
-    engine::ui::RegisterUiTypes();
-    RegisterGameScreenTypes();
-    RegisterGameTypes();
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
+    host::RegisterAllTypes();
+    engine::Application::SetDataPath(std::filesystem::temp_directory_path().string());
 }
 
 struct Game {
-    engine::AssetDatabase assets{{PELL_ASSET_DIR}};
+    engine::AssetDatabase assets{{PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR}};
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     explicit Game(int level) {
         auto prefs = std::make_shared<engine::MemoryPreferenceStore>();
