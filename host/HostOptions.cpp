@@ -6,12 +6,16 @@ namespace host {
 
 const char* HostUsage() {
     return "usage: play [--headless] [--frames N] [--data-dir DIR] [--scene PATH] [--screenshot FILE] [--size WxH]\n"
+           "            [--autoplay [--until-level N]]\n"
            "  --headless      no window; fixed frame time of 1/60 s, as fast as the machine runs\n"
            "  --frames N      stop after N frames\n"
            "  --data-dir DIR  where the preference store and log files live\n"
            "  --scene PATH    first scene to load (an asset path such as Scenes/Smoke)\n"
            "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
            "  --size WxH      window size in pixels (default 540x960)\n"
+           "  --autoplay      a bot plays the game by tapping\n"
+           "  --until-level N with --autoplay: play from the stored level until level N is finished, print\n"
+           "                  one line per level and exit 0 (1 if a level took more than 10 attempts)\n"
            "  F1 in the window shows or hides the frame-time overlay\n";
 }
 
@@ -40,6 +44,18 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--until-level") {
+            const std::string* v = value("--until-level");
+            if (!v) return std::nullopt;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || end != v->data() + v->size() || n < 1) {
+                error = "--until-level needs a level number of at least 1, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.untilLevel = n;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
@@ -77,6 +93,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.untilLevel && !o.autoplay) {
+        error = "--until-level needs --autoplay";
+        return std::nullopt;
     }
     return o;
 }

@@ -15,6 +15,8 @@ struct HostOptions {
     std::string screenshot;      // render offscreen and save the last frame here as PNG
     int width = 540;             // window size in pixels (--size WxH)
     int height = 960;
+    bool autoplay = false;            // the bot plays by tapping
+    std::optional<int> untilLevel;    // with autoplay: play until this level is finished, then exit
     bool help = false;
 };
 

@@ -17,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "game/bot/Autoplay.h"
+#include "game/bot/GameBot.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
@@ -108,6 +110,17 @@ int main(int argc, char** argv) {
 
     if (window) host::FrameStatsOverlay::Create(*world);
 
+    if (options->untilLevel) {
+        // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
+        int code = RunAutoplay(*world, *options->untilLevel, stdout);
+        world->SendApplicationQuit();
+        engine::Preferences::Save();
+        world.reset();
+        return code;
+    }
+    std::unique_ptr<GameBot> bot;
+    if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+
     long frames = 0;
     const float fixedFrameTime = 1.f / 60.f;
     // A real window runs on the clock; offscreen and headless runs step 1/60 s per frame so they
@@ -125,6 +138,7 @@ int main(int argc, char** argv) {
             frameTime = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (bot) bot->BeforeFrame();
         world->Frame(frameTime);
         ++frames;
         const bool lastFrame = options->frames && frames >= *options->frames;
