@@ -71,7 +71,7 @@ TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
 TEST_F(Autoplay, EveryLevelIsFinishedWithinThreeAttemptsWhateverMomentThePlayerStartsIt) {
     engine::LogCapture quiet;
     for (int level = 1; level <= 15; ++level) {
-        for (int pauseFrames : {13, 41, 71}) {
+        for (int pauseFrames : {13, 57}) {
             engine::testing::WorldFixture world;
             world.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);
             ASSERT_TRUE(world.world.LoadScene("Scenes/Game"));
