@@ -41,7 +41,7 @@ void Cannon::OnFrame() {
     t.SetRotation(glm::angleAxis(glm::radians(angle), engine::Vec3(0, 0, 1)));
 }
 
-void Cannon::OnTriggerEnter(engine::Collider& other) {
+void Cannon::OnTriggerEntered(engine::Collider& other) {
     if (!other.GetObject().CompareTag(PLAYER_TAG) || m_isCannonFull || m_justFired) return;
     if (auto list = GameSounds::List())
         GameSounds::PlaySFX(list->EnterBarrell, 0, PellAudio::ProjectAudioChannels::CHANNEL_SFX_2);

@@ -39,7 +39,7 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEntered(engine::Collider& other) override;
 
     // Designer-set.
     engine::Ref<engine::RigidBody> m_cannonBody;    // no behaviour of the cannon uses it

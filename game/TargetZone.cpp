@@ -8,7 +8,7 @@ void TargetZone::Describe(engine::TypeBuilder<TargetZone>& t) {
     t.Field("m_targetReached", &TargetZone::m_targetReached).Field("m_winVfxObject", &TargetZone::m_winVfxObject);
 }
 
-void TargetZone::OnContactEnter(const engine::Contact& contact) {
+void TargetZone::OnContactEntered(const engine::Contact& contact) {
     if (m_targetReached || !contact.other || !contact.other->GetObject().CompareTag(PLAYER_TAG)) return;
     if (auto list = GameSounds::List()) {
         if (const auto* impact = GameSounds::RandomEntry(list->Impacts))

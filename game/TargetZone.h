@@ -18,7 +18,7 @@ public:
 
     bool IsTargetReached() const { return m_targetReached; }
 
-    void OnContactEnter(const engine::Contact& contact) override;
+    void OnContactEntered(const engine::Contact& contact) override;
 
     // Designer-set: the win effect, inactive until the goal is reached.
     engine::Ref<engine::SceneObject> m_winVfxObject;

@@ -69,10 +69,10 @@ public:
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}
     virtual void OnPhysicsStep() {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnContactEnter(const Contact& /*contact*/) {}
-    virtual void OnContactExit(const Contact& /*contact*/) {}
+    virtual void OnTriggerEntered(Collider& /*other*/) {}
+    virtual void OnTriggerExited(Collider& /*other*/) {}
+    virtual void OnContactEntered(const Contact& /*contact*/) {}
+    virtual void OnContactExited(const Contact& /*contact*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}

@@ -662,14 +662,14 @@ struct PhysicsSystem::Impl {
                 if (!c->IsActiveAndEnabled()) continue;
                 if (e.pair.trigger) {
                     if (e.enter)
-                        c->OnTriggerEnter(other);
+                        c->OnTriggerEntered(other);
                     else
-                        c->OnTriggerExit(other);
+                        c->OnTriggerExited(other);
                 } else {
                     if (e.enter)
-                        c->OnContactEnter(contact);
+                        c->OnContactEntered(contact);
                     else
-                        c->OnContactExit(contact);
+                        c->OnContactExited(contact);
                 }
             }
         }

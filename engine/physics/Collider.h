@@ -4,7 +4,7 @@
 // A collider belongs to the nearest live rigid body on its own object or above it (several
 // colliders of one body form one compound shape); a collider with no body above it is static.
 // Sizes are in the object's own coordinates and scale with the object. A trigger collider lets
-// everything pass and reports overlaps (OnTriggerEnter/Exit) instead of contacts.
+// everything pass and reports overlaps (OnTriggerEntered/Exit) instead of contacts.
 //
 // A size of zero or less is a designer's fault: the collider logs one error naming its object
 // and field when it becomes live and stays out of the physics world.
@@ -32,7 +32,7 @@ struct ContactPoint {
     float separation = 0.f;  // metres; negative while the shapes overlap
 };
 
-// What OnContactEnter/Exit receive. The pointers are valid for the duration of the call only.
+// What OnContactEntered/Exit receive. The pointers are valid for the duration of the call only.
 struct Contact {
     Collider* collider = nullptr;    // the collider of the receiving side
     Collider* other = nullptr;       // the collider it touched

@@ -99,7 +99,7 @@ TEST_F(Cannons, ACaptureHoldsAFreshRagdollUpAlongTheBarrelAndAnnouncesIt) {
     auto* capturedRagdoll = spawned->GetComponent<Ragdoll>();
     auto* collider = spawned->GetComponent<engine::Collider>();
 
-    c->OnTriggerEnter(*collider);
+    c->OnTriggerEntered(*collider);
     EXPECT_TRUE(c->IsFull());
     EXPECT_EQ(entered, std::vector<Cannon*>{c});
     EXPECT_TRUE(captured->IsBeingDestroyed());
@@ -118,9 +118,9 @@ TEST_F(Cannons, ACaptureHoldsAFreshRagdollUpAlongTheBarrelAndAnnouncesIt) {
     // A second visitor while full, and one with another tag, are ignored.
     Cannon* empty = MakeCannon({-3, 4, 0}, 0);
     engine::SceneObject* stranger = Visitor("Untagged");
-    empty->OnTriggerEnter(*stranger->GetComponent<engine::Collider>());
+    empty->OnTriggerEntered(*stranger->GetComponent<engine::Collider>());
     engine::SceneObject* another = Visitor("Player");
-    c->OnTriggerEnter(*another->GetComponent<engine::Collider>());
+    c->OnTriggerEntered(*another->GetComponent<engine::Collider>());
     EXPECT_FALSE(empty->IsFull());
     EXPECT_FALSE(stranger->IsBeingDestroyed());
     EXPECT_FALSE(another->IsBeingDestroyed());
@@ -131,7 +131,7 @@ TEST_F(Cannons, TheLaunchPushesRootAndHipsOnceAlongTheBarrelAndRefusesCapturesFo
     Level* level = StartLevel();
     Cannon* c = MakeCannon({3, 4, 0}, 90);  // up points along -x
     f.Step();
-    c->OnTriggerEnter(*level->ActiveRagdoll()->GetComponent<engine::Collider>());
+    c->OnTriggerEntered(*level->ActiveRagdoll()->GetComponent<engine::Collider>());
     f.Step(5);  // held still in the barrel for a while
     engine::SceneObject* held = c->HeldRagdoll();
     auto* root = held->GetComponent<engine::RigidBody>();
@@ -157,11 +157,11 @@ TEST_F(Cannons, TheLaunchPushesRootAndHipsOnceAlongTheBarrelAndRefusesCapturesFo
 
     // The launched ragdoll passing back through the barrel within 0.1 s is not captured again.
     f.Step(3);
-    c->OnTriggerEnter(*held->GetComponent<engine::Collider>());
+    c->OnTriggerEntered(*held->GetComponent<engine::Collider>());
     EXPECT_FALSE(c->IsFull());
     f.Step(4);
     EXPECT_FALSE(c->IsJustFired());
-    c->OnTriggerEnter(*held->GetComponent<engine::Collider>());
+    c->OnTriggerEntered(*held->GetComponent<engine::Collider>());
     EXPECT_TRUE(c->IsFull());
 }
 
@@ -169,7 +169,7 @@ TEST_F(Cannons, WithoutAnActiveLevelTheRagdollIsNotSwallowed) {
     Cannon* c = MakeCannon({0, 0, 0}, 0);
     engine::SceneObject* visitor = Visitor("Player");
     engine::LogCapture log;
-    c->OnTriggerEnter(*visitor->GetComponent<engine::Collider>());
+    c->OnTriggerEntered(*visitor->GetComponent<engine::Collider>());
     EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "no active level"));
     EXPECT_FALSE(visitor->IsBeingDestroyed());
     EXPECT_FALSE(c->IsFull());

@@ -100,10 +100,10 @@ protected:
 TEST_F(GameSoundsTest, ACaptureSoundsOnceAndTheFireOnItsOwnChannel) {
     ASSERT_TRUE(list);
     Cannon* cannon = CannonInALevel();
-    cannon->OnTriggerEnter(Visitor());
+    cannon->OnTriggerEntered(Visitor());
     EXPECT_TRUE(Plays(ProjectAudioChannels::CHANNEL_SFX_2, list->EnterBarrell));
     manager.Stop(ProjectAudioChannels::CHANNEL_SFX_2);
-    cannon->OnTriggerEnter(Visitor());  // full: ignored, silently
+    cannon->OnTriggerEntered(Visitor());  // full: ignored, silently
     EXPECT_FALSE(Channel(ProjectAudioChannels::CHANNEL_SFX_2)->IsPlaying());
     engine::LogCapture log;  // the bare cannon has no animator
     cannon->FireCannon();
@@ -116,7 +116,7 @@ TEST_F(GameSoundsTest, TheGoalPlaysAnImpactAndAGruntOnTheirChannels) {
     auto* zone = world.CreateObject("Goal")->AddComponent<TargetZone>();
     engine::Contact contact;
     contact.other = &Visitor();
-    zone->OnContactEnter(contact);
+    zone->OnContactEntered(contact);
     EXPECT_TRUE(OneOf(Channel(ProjectAudioChannels::CHANNEL_SFX_4), list->Impacts));
     EXPECT_TRUE(OneOf(Channel(ProjectAudioChannels::CHANNEL_SFX_3), list->Grunts));
     EXPECT_TRUE(Channel(ProjectAudioChannels::CHANNEL_SFX_3)->IsPlaying());  // waiting out its delay

@@ -88,7 +88,7 @@ TEST_F(Taps, ATapWhilePlayingFiresTheCannonThatHoldsTheRagdoll) {
     auto* cannon = f.world.CreateObject("Cannon")->AddComponent<Cannon>();
     auto* visitor = f.world.CreateObject("Visitor");
     visitor->SetTag("Player");
-    cannon->OnTriggerEnter(*visitor->AddComponent<engine::SphereCollider>());
+    cannon->OnTriggerEntered(*visitor->AddComponent<engine::SphereCollider>());
     EXPECT_EQ(player->ActiveCannon(), cannon);
     std::vector<Cannon*> left;
     struct Watch {
@@ -149,14 +149,14 @@ TEST_F(Goals, TheGoalCompletesTheLevelOnceAndShowsTheWinEffect) {
     goal->SetActive(true);
 
     auto* stranger = f.world.CreateObject("Crate");
-    zone->OnContactEnter(ContactWith(*stranger));
+    zone->OnContactEntered(ContactWith(*stranger));
     EXPECT_EQ(completes, 0);
     EXPECT_FALSE(effect->IsActiveSelf());
 
     auto* bone = f.world.CreateObject("Bone");
     bone->SetTag("Player");
-    zone->OnContactEnter(ContactWith(*bone));
-    zone->OnContactEnter(ContactWith(*bone));
+    zone->OnContactEntered(ContactWith(*bone));
+    zone->OnContactEntered(ContactWith(*bone));
     GameplayEvents::LevelComplete -= GameplayEvents::BasicDelegate(&count, &Count::On);
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(zone->IsTargetReached());

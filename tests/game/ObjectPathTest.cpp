@@ -147,7 +147,7 @@ TEST_F(Paths, AMovingCannonWaitsForTheRagdollAndOptionallyKeepsMoving) {
         f.Step(4, STEP);
         EXPECT_NEAR(At().x, 0, 1e-4f);  // empty: stands still
 
-        cannon->OnTriggerEnter(*playerCollider);
+        cannon->OnTriggerEntered(*playerCollider);
         ASSERT_TRUE(cannon->IsFull());
         f.Step(4, STEP);
         EXPECT_NEAR(At().x, 1, 1e-4f);  // full: moves

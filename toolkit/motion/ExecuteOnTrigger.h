@@ -10,7 +10,7 @@ namespace PellGameplay {
 class ExecuteOnTrigger : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<ExecuteOnTrigger>& t) { t.Field("m_events", &ExecuteOnTrigger::m_events); }
-    void OnTriggerEnter(engine::Collider& /*other*/) override { m_events.Invoke(); }
+    void OnTriggerEntered(engine::Collider& /*other*/) override { m_events.Invoke(); }
 
     engine::ActionList m_events;
 };

@@ -20,10 +20,10 @@ public:
         std::string otherTag;
         std::vector<ContactPoint> points;
     };
-    void OnTriggerEnter(Collider& other) override { Add("trigger enter", other, {}); }
-    void OnTriggerExit(Collider& other) override { Add("trigger exit", other, {}); }
-    void OnContactEnter(const Contact& c) override { Add("contact enter", *c.other, c.points); }
-    void OnContactExit(const Contact& c) override { Add("contact exit", *c.other, {}); }
+    void OnTriggerEntered(Collider& other) override { Add("trigger enter", other, {}); }
+    void OnTriggerExited(Collider& other) override { Add("trigger exit", other, {}); }
+    void OnContactEntered(const Contact& c) override { Add("contact enter", *c.other, c.points); }
+    void OnContactExited(const Contact& c) override { Add("contact exit", *c.other, {}); }
     int Count(const std::string& kind) const {
         int n = 0;
         for (auto& c : calls) n += c.kind == kind;
