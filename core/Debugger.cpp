@@ -1,6 +1,7 @@
 #include "core/Debugger.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/SharedSystems.h"

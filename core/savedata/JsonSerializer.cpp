@@ -168,8 +168,8 @@ std::string JsonSerializer::FormatNumber(double value) {
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
+    if (digits == "0") return "0";  // -0 too: the reader would take "-0" as the int 0 anyway
     std::string out = negative ? "-" : "";
-    if (digits == "0") return out + "0";
     if (exponent > -5 && exponent < 15) {
         if (exponent >= 0) {
             std::size_t whole = static_cast<std::size_t>(exponent) + 1;

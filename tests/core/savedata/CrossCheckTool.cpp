@@ -11,6 +11,7 @@
 
 #include "core/savedata/BucketBase.h"
 #include "core/savedata/JsonSerializer.h"
+#include "tests/core/savedata/SaveValuePrint.h"
 
 using namespace PellCore;
 
@@ -31,11 +32,6 @@ SaveTable WrittenTable() {
     table["list"] = SaveValue(SaveList{SaveValue(std::int32_t{1}), SaveValue("two"), SaveValue(2.5f)});
     table["nested"] = SaveValue(SaveTable{{"inner", SaveValue(std::int32_t{-3})}});
     return table;
-}
-
-const char* Kind(const SaveValue& value) {
-    constexpr const char* KINDS[] = {"none", "bool", "int", "long", "float", "string", "list", "table"};
-    return KINDS[value.value.index()];
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ int main(int argc, char** argv) {
                     std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(*f));
                     shown = buffer;
                 }
-                std::cout << argv[i] << " " << key << " " << Kind(value) << " " << shown << "\n";
+                std::cout << argv[i] << " " << key << " " << KindOf(value) << " " << shown << "\n";
             }
         }
         return 0;

@@ -19,7 +19,7 @@ constexpr std::uint32_t SEED = 20261222;
 std::string SeedTable() {
     return R"({"MUSIC_ENABLED":1, "f":0.100000001490116, "tiny":1E-05, "big":12345678901, "neg":-2147483648, )"
            R"("s":"caf\u00e9 \ud83d\ude00 \"q\" \\ \/ \n", "l":[1, [2, [3, {}]], null, true, false], )"
-           R"("t":{"inner":{"x":-3.5E+20, "y":""}}, "e":2e3})";
+           R"("t":{"inner":{"x":-3.5E+20, "y":"", "z":-0.0}}, "e":2e3})";
 }
 
 class Mutator {

@@ -24,6 +24,7 @@ TEST(JsonSerializerWrite, NumberTextThroughFifteenDigits) {
         {5, "5"},
         {-12, "-12"},
         {0, "0"},
+        {-0.0, "0"},
         {static_cast<double>(0.1f), "0.100000001490116"},
         {0.5, "0.5"},
         {1e-5, "1E-05"},

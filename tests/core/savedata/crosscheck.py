@@ -51,9 +51,9 @@ def check_our_envelope(tool, folder):
     }
     for key, value in expected.items():
         check(table.get(key) == value, "%s: %r, expected %r" % (key, table.get(key), value))
-    check(float32(table["float"]) == float32(0.1), "0.1 does not come back as the same float")
-    check(float32(table["small_float"]) == float32(1e-5), "1e-05 does not come back as the same float")
-    check(float32(table["large_float"]) == float32(1e20), "1e20 does not come back as the same float")
+    check(float32(table.get("float", 0.0)) == float32(0.1), "0.1 does not come back as the same float")
+    check(float32(table.get("small_float", 0.0)) == float32(1e-5), "1e-05 does not come back as the same float")
+    check(float32(table.get("large_float", 0.0)) == float32(1e20), "1e20 does not come back as the same float")
 
 
 def write_python_envelopes(folder):
@@ -97,7 +97,7 @@ def check_python_envelopes(tool, folder):
             continue
         for key, value in expected.items():
             check(entries.get(key) == value, "%s %s: %r, expected %r" % (name, key, entries.get(key), value))
-    check(read["uncompressed.txt"].get("compressed") == ("bool", "false"),
+    check(read.get("uncompressed.txt", {}).get("compressed") == ("bool", "false"),
           "an uncompressed envelope is the table itself")
 
 
