@@ -23,6 +23,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -41,7 +42,11 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    SceneObject& GetObject() const { return *m_object; }
+    // The object it sits on; asking once that object is gone is a programming error.
+    SceneObject& GetObject() const {
+        PELL_ASSERT(m_object, "GetObject() of a component whose object is gone");
+        return *m_object;
+    }
     Transform& GetTransform() const;
     World* GetWorld() const;
 
