@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/WorldFixture.h"
@@ -90,6 +94,23 @@ TEST(NumberFormatTest, N0GroupsThousandsWithTheCurrentCulture) {
     Culture::SetCurrent({"de-DE", ".", "-"});
     EXPECT_EQ(FormatN0(1234567), "1.234.567");
     Culture::SetCurrent(saved);
+}
+
+TEST(TextDecodingTest, MalformedBytesEachShowOneReplacementCharacter) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::uint32_t> shown;
+    } cases[] = {
+        {"\xC3" "A", {0xFFFD, 'A'}},
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},  // an overlong "/" is not a slash
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"x\xE2\x82", {'x', 0xFFFD, 0xFFFD}},
+    };
+    for (auto& c : cases) {
+        std::vector<std::uint32_t> shown;
+        for (const StyledChar& ch : ParseRichText(c.bytes, false, engine::Color::White())) shown.push_back(ch.codepoint);
+        EXPECT_EQ(shown, c.shown) << c.bytes;
+    }
 }
 
 }  // namespace
