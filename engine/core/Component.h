@@ -32,6 +32,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
+class ValidationReport;
 class Collider;   // engine/physics
 struct Contact;   // engine/physics
 
@@ -81,6 +82,10 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+
+    // Reports designer faults in this component's authored values (engine/core/Validation.h);
+    // called once when the file that authors them loads, never during play.
+    virtual void ReportFaults(ValidationReport& /*report*/) const {}
 
     enum Hook : std::uint32_t {
         HOOK_FRAME = 1u << 0,
