@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
@@ -69,16 +70,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A screenshot renders offscreen, so it needs no display; otherwise a window is opened when
-    // a display exists, and the run is headless when none does.
-    const bool offscreen = !options->screenshot.empty();
-    if (offscreen && !options->frames) options->frames = 1;
+    // A screenshot renders offscreen, and so does a clip of a run with no window, so neither needs
+    // a display; otherwise a window is opened when a display exists, and the run is headless when
+    // none does.
+    const bool recording = !options->record.empty();
+    const bool offscreen = !options->screenshot.empty() ||
+                           (recording && (options->headless || !engine::Window::DisplayAvailable()));
+    if (!options->screenshot.empty() && !options->frames) options->frames = 1;
     bool headless = options->headless && !offscreen;
+    bool noDisplay = false;
     std::unique_ptr<engine::Window> window;
     if (!headless) {
         if (!offscreen && !engine::Window::DisplayAvailable()) {
             std::printf("play: no display found; running headless\n");
             headless = true;
+            noDisplay = true;
         } else {
             engine::Window::Options windowOptions;
             windowOptions.width = options->width;
@@ -120,6 +126,16 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<GameBot> bot;
     if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+    std::unique_ptr<host::ClipRecorder> recorder;
+    if (recording) {
+        std::string clipError;
+        recorder = host::ClipRecorder::Create(
+            {options->record, options->recordWidth, options->recordHeight, options->recordFps}, clipError);
+        if (!recorder) {
+            std::fprintf(stderr, "play: %s\n", clipError.c_str());
+            return 1;
+        }
+    }
 
     long frames = 0;
     const float fixedFrameTime = 1.f / 60.f;
@@ -142,7 +158,14 @@ int main(int argc, char** argv) {
         world->Frame(frameTime);
         ++frames;
         const bool lastFrame = options->frames && frames >= *options->frames;
-        if (window && offscreen && lastFrame) {
+        if (window && recorder && recorder->Advance(frameTime)) {
+            std::string clipError;
+            if (!recorder->AddFrame(window->ReadFrame(), window->GetWidth(), window->GetHeight(), clipError)) {
+                std::fprintf(stderr, "play: %s\n", clipError.c_str());
+                return 1;
+            }
+        }
+        if (window && !options->screenshot.empty() && lastFrame) {
             std::string shotError;
             if (!window->SaveScreenshot(options->screenshot, shotError)) {
                 std::fprintf(stderr, "play: %s\n", shotError.c_str());
@@ -162,5 +185,21 @@ int main(int argc, char** argv) {
     world.reset();
     window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
+    if (recorder) {
+        std::string clipError;
+        if (!recorder->Finish(clipError)) {
+            std::fprintf(stderr, "play: %s\n", clipError.c_str());
+            return 1;
+        }
+        std::error_code sizeError;
+        const auto bytes = std::filesystem::file_size(options->record, sizeError);
+        std::printf("play: wrote %s (%d frames, %dx%d, %.1f MB)\n", options->record.c_str(), recorder->FramesWritten(),
+                    recorder->Width(), recorder->Height(), sizeError ? 0.0 : bytes / 1e6);
+    } else if (noDisplay) {
+        std::printf("play: there is no display here, so nothing was shown. To see the game, try\n"
+                    "  ./play --screenshot shot.png            a picture of the first level\n"
+                    "  ./play --autoplay --record clip.gif     a clip of the bot playing\n"
+                    "  ./play --help                           every option\n");
+    }
     return 0;
 }
