@@ -23,6 +23,7 @@
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
+#include "host/StopSignals.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::string DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = host::ParseHostOptions(args, error);
@@ -118,10 +120,23 @@ int main(int argc, char** argv) {
 
     if (options->untilLevel) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
-        int code = RunAutoplay(*world, *options->untilLevel, stdout);
+        // In a window the run is shown as it goes, and closing the window ends it.
+        int code = RunAutoplay(*world, *options->untilLevel, stdout, [&window, &world] {
+            if (host::StopSignal()) return false;
+            if (window) {
+                window->PumpEvents(*world);
+                if (window->CloseRequested()) return false;
+                window->Present();
+            }
+            return true;
+        });
         world->SendApplicationQuit();
         engine::Preferences::Save();
         world.reset();
+        if (const int signal = host::StopSignal()) {
+            std::printf("play: stopped by %s; progress saved\n", host::StopSignalName(signal));
+            return 128 + signal;
+        }
         return code;
     }
     std::unique_ptr<GameBot> bot;
@@ -143,7 +158,8 @@ int main(int argc, char** argv) {
     // give the same result on every machine.
     const bool realTime = window && !offscreen;
     auto last = std::chrono::steady_clock::now();
-    while (!engine::Application::QuitRequested() && (!options->frames || frames < *options->frames)) {
+    while (!engine::Application::QuitRequested() && !host::StopSignal() &&
+           (!options->frames || frames < *options->frames)) {
         if (window) {
             window->PumpEvents(*world);
             if (window->CloseRequested()) break;
@@ -185,6 +201,14 @@ int main(int argc, char** argv) {
     world.reset();
     window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
+    if (const int signal = host::StopSignal()) {
+        std::printf("play: stopped by %s; progress saved\n", host::StopSignalName(signal));
+        if (recorder) {
+            std::string clipError;
+            if (recorder->Finish(clipError)) std::printf("play: wrote %s\n", options->record.c_str());
+        }
+        return 128 + signal;
+    }
     if (recorder) {
         std::string clipError;
         if (!recorder->Finish(clipError)) {
