@@ -1,6 +1,6 @@
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 
-#include "core/DeviceServices.h"
+#include "core/facade/DeviceServices.h"
 
 namespace PellCore {
 

@@ -1,4 +1,4 @@
-#include "core/Pellam.h"
+#include "core/facade/Pellam.h"
 
 #include "engine/core/Log.h"
 

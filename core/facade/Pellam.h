@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 
 namespace PellCore::Pellam {
 

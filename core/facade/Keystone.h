@@ -2,7 +2,7 @@
 // The core façade: one process-wide object through which game code reaches stored values, device
 // information, sound, vibration and pop-ups without holding the services. Start-up creates the
 // services and hands them over once; every call afterwards is a thin forward. Game code mostly
-// calls the Pellam functions (core/Pellam.h), which forward to Keystone::Instance().
+// calls the Pellam functions (core/facade/Pellam.h), which forward to Keystone::Instance().
 //
 // Access objects, each none until start-up sets it up, then never cleared:
 //   Core()     Keystone::CoreAccess (below): save data, device information, pop-ups, connectivity
