@@ -22,21 +22,55 @@ namespace PellCore::Pellam {
 namespace detail {
 // The core access, or none after logging that function was called before start-up set it up.
 Keystone::CoreAccess* CoreFor(std::string_view function);
+
+// Every single stored value (int, std::int64_t, float, bool, std::string) is read and written
+// through these two; the named functions below are what game code calls.
+template <class T>
+T Read(std::string_view function, std::string_view bucketKey, typename StoredValue<T>::Arg defaultValue,
+       std::string_view subKey) {
+    Keystone::CoreAccess* core = CoreFor(function);
+    return core ? core->Get<T>(bucketKey, defaultValue, subKey) : T(defaultValue);
+}
+template <class T>
+void Write(std::string_view function, std::string_view bucketKey, typename StoredValue<T>::Arg value,
+           std::string_view subKey) {
+    if (Keystone::CoreAccess* core = CoreFor(function)) core->Set<T>(bucketKey, value, subKey);
+}
 }  // namespace detail
 
 void Save();
 
-int GetInt(std::string_view bucketKey, int defaultValue, std::string_view subKey = {});
-float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {});
-bool GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey = {});
-std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {});
-std::string GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey = {});
+inline int GetInt(std::string_view bucketKey, int defaultValue, std::string_view subKey = {}) {
+    return detail::Read<int>("Pellam.GetInt", bucketKey, defaultValue, subKey);
+}
+inline float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {}) {
+    return detail::Read<float>("Pellam.GetFloat", bucketKey, defaultValue, subKey);
+}
+inline bool GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey = {}) {
+    return detail::Read<bool>("Pellam.GetBool", bucketKey, defaultValue, subKey);
+}
+inline std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {}) {
+    return detail::Read<std::int64_t>("Pellam.GetLong", bucketKey, defaultValue, subKey);
+}
+inline std::string GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey = {}) {
+    return detail::Read<std::string>("Pellam.GetString", bucketKey, defaultValue, subKey);
+}
 
-void SetInt(std::string_view bucketKey, int value, std::string_view subKey = {});
-void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});
-void SetBool(std::string_view bucketKey, bool value, std::string_view subKey = {});
-void SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey = {});
-void SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey = {});
+inline void SetInt(std::string_view bucketKey, int value, std::string_view subKey = {}) {
+    detail::Write<int>("Pellam.SetInt", bucketKey, value, subKey);
+}
+inline void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {}) {
+    detail::Write<float>("Pellam.SetFloat", bucketKey, value, subKey);
+}
+inline void SetBool(std::string_view bucketKey, bool value, std::string_view subKey = {}) {
+    detail::Write<bool>("Pellam.SetBool", bucketKey, value, subKey);
+}
+inline void SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey = {}) {
+    detail::Write<std::int64_t>("Pellam.SetLong", bucketKey, value, subKey);
+}
+inline void SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey = {}) {
+    detail::Write<std::string>("Pellam.SetString", bucketKey, value, subKey);
+}
 
 template <class T>
 std::vector<T> GetList(std::string_view bucketKey, std::string_view subKey = {}) {
