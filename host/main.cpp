@@ -1,8 +1,6 @@
 // The host program: parses the host options, sets up the data folder, the preference store and
 // the assets, loads the first scene and runs the frame loop.
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,17 +23,6 @@
 #include "host/Modules.h"
 #include "host/StopSignals.h"
 
-namespace {
-
-std::string DefaultDataDir() {
-    char* pref = SDL_GetPrefPath("Pell", "CannonRagdoll");
-    std::string dir = pref ? pref : ".";
-    SDL_free(pref);
-    return dir;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     host::InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -50,7 +37,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
+    std::string dataDir =
+        options->dataDir.empty() ? engine::Application::PlatformDataPath("Pell", "CannonRagdoll") : options->dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "game/LevelManager.h"
 #include "game/bot/GameBot.h"
-#include "screens/GameScreens.h"
+#include "screens/game/GameScreens.h"
 #include "screens/ScreenManager.h"
 
 AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options) {

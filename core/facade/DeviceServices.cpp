@@ -1,4 +1,4 @@
-#include "core/DeviceServices.h"
+#include "core/facade/DeviceServices.h"
 
 #include <cstdio>
 #include <random>

@@ -1,4 +1,4 @@
-#include "engine/audio/detail/OpenALDevice.h"
+#include "engine/audio/backend/OpenALDevice.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>

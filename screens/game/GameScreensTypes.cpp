@@ -1,7 +1,7 @@
-#include "screens/GameScreensTypes.h"
+#include "screens/game/GameScreensTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "screens/GameScreens.h"
+#include "screens/game/GameScreens.h"
 #include "screens/ScreensTypes.h"
 
 void RegisterGameScreenTypes() {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Keystone.h"
-#include "core/Pellam.h"
+#include "core/facade/Keystone.h"
+#include "core/facade/Pellam.h"
 #include "core/savedata/SaveDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 
-#include "core/DeviceServices.h"
+#include "core/facade/DeviceServices.h"
 
 namespace PellCore {
 
@@ -51,39 +51,6 @@ Keystone::CoreAccess::CoreAccess(std::shared_ptr<SaveDataManager> saveDataManage
       m_localPushNotification(std::move(localPushNotification)),
       m_coreUI(std::move(coreUI)),
       m_networkSettingsManager(std::move(networkSettingsManager)) {}
-
-int Keystone::CoreAccess::GetInt(std::string_view bucketKey, int defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
-}
-void Keystone::CoreAccess::SetInt(std::string_view bucketKey, int value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetInt(bucketKey, subKey, value);
-}
-std::int64_t Keystone::CoreAccess::GetLong(std::string_view bucketKey, std::int64_t defaultValue,
-                                           std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, subKey, defaultValue) : defaultValue;
-}
-void Keystone::CoreAccess::SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetLong(bucketKey, subKey, value);
-}
-float Keystone::CoreAccess::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
-}
-void Keystone::CoreAccess::SetFloat(std::string_view bucketKey, float value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetFloat(bucketKey, subKey, value);
-}
-bool Keystone::CoreAccess::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
-}
-void Keystone::CoreAccess::SetBool(std::string_view bucketKey, bool value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetBool(bucketKey, subKey, value);
-}
-std::string Keystone::CoreAccess::GetString(std::string_view bucketKey, std::string_view defaultValue,
-                                            std::string_view subKey) const {
-    return m_saveDataManager ? m_saveDataManager->GetString(bucketKey, subKey, defaultValue) : std::string(defaultValue);
-}
-void Keystone::CoreAccess::SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey) {
-    if (m_saveDataManager) m_saveDataManager->SetString(bucketKey, subKey, value);
-}
 
 void Keystone::CoreAccess::DeleteKey(std::string_view bucketKey, std::string_view subKey) {
     if (m_saveDataManager) m_saveDataManager->DeleteKey(bucketKey, subKey);

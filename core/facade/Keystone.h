@@ -2,7 +2,7 @@
 // The core façade: one process-wide object through which game code reaches stored values, device
 // information, sound, vibration and pop-ups without holding the services. Start-up creates the
 // services and hands them over once; every call afterwards is a thin forward. Game code mostly
-// calls the Pellam functions (core/Pellam.h), which forward to Keystone::Instance().
+// calls the Pellam functions (core/facade/Pellam.h), which forward to Keystone::Instance().
 //
 // Access objects, each none until start-up sets it up, then never cleared:
 //   Core()     Keystone::CoreAccess (below): save data, device information, pop-ups, connectivity
@@ -43,6 +43,28 @@ class HapticsManager;
 }
 
 namespace PellCore {
+
+// The types the save-data store keeps as single values, with the argument type the façade takes
+// and the store's getter and setter.
+template <class A, auto Getter, auto Setter>
+struct StoreAccessors {
+    using Arg = A;
+    static constexpr auto GET = Getter;
+    static constexpr auto SET = Setter;
+};
+template <class T>
+struct StoredValue;
+template <>
+struct StoredValue<int> : StoreAccessors<int, &SaveDataManager::GetInt, &SaveDataManager::SetInt> {};
+template <>
+struct StoredValue<std::int64_t> : StoreAccessors<std::int64_t, &SaveDataManager::GetLong, &SaveDataManager::SetLong> {};
+template <>
+struct StoredValue<float> : StoreAccessors<float, &SaveDataManager::GetFloat, &SaveDataManager::SetFloat> {};
+template <>
+struct StoredValue<bool> : StoreAccessors<bool, &SaveDataManager::GetBool, &SaveDataManager::SetBool> {};
+template <>
+struct StoredValue<std::string>
+    : StoreAccessors<std::string_view, &SaveDataManager::GetString, &SaveDataManager::SetString> {};
 
 class Keystone {
 public:
@@ -93,16 +115,42 @@ public:
                std::shared_ptr<LocalPushNotification> localPushNotification, std::shared_ptr<UI::CoreUI> coreUI,
                std::shared_ptr<Network::NetworkSettingsManager> networkSettingsManager);
 
-    int GetInt(std::string_view bucketKey, int defaultValue, std::string_view subKey = {}) const;
-    void SetInt(std::string_view bucketKey, int value, std::string_view subKey = {});
-    std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {}) const;
-    void SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey = {});
-    float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {}) const;
-    void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});
-    bool GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey = {}) const;
-    void SetBool(std::string_view bucketKey, bool value, std::string_view subKey = {});
-    std::string GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey = {}) const;
-    void SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey = {});
+    // Every single value the store keeps (int, std::int64_t, float, bool, std::string) is read
+    // and written by these two; the named functions below are what game code calls.
+    template <class T>
+    T Get(std::string_view bucketKey, typename StoredValue<T>::Arg defaultValue, std::string_view subKey = {}) const {
+        if (!m_saveDataManager) return T(defaultValue);
+        return (m_saveDataManager.get()->*StoredValue<T>::GET)(bucketKey, subKey, defaultValue);
+    }
+    template <class T>
+    void Set(std::string_view bucketKey, typename StoredValue<T>::Arg value, std::string_view subKey = {}) {
+        if (m_saveDataManager) (m_saveDataManager.get()->*StoredValue<T>::SET)(bucketKey, subKey, value);
+    }
+
+    int GetInt(std::string_view bucketKey, int defaultValue, std::string_view subKey = {}) const {
+        return Get<int>(bucketKey, defaultValue, subKey);
+    }
+    void SetInt(std::string_view bucketKey, int value, std::string_view subKey = {}) { Set<int>(bucketKey, value, subKey); }
+    std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {}) const {
+        return Get<std::int64_t>(bucketKey, defaultValue, subKey);
+    }
+    void SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey = {}) {
+        Set<std::int64_t>(bucketKey, value, subKey);
+    }
+    float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {}) const {
+        return Get<float>(bucketKey, defaultValue, subKey);
+    }
+    void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {}) { Set<float>(bucketKey, value, subKey); }
+    bool GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey = {}) const {
+        return Get<bool>(bucketKey, defaultValue, subKey);
+    }
+    void SetBool(std::string_view bucketKey, bool value, std::string_view subKey = {}) { Set<bool>(bucketKey, value, subKey); }
+    std::string GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey = {}) const {
+        return Get<std::string>(bucketKey, defaultValue, subKey);
+    }
+    void SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey = {}) {
+        Set<std::string>(bucketKey, value, subKey);
+    }
 
     template <class T>
     std::vector<T> GetList(std::string_view bucketKey, std::string_view subKey = {}) const {

@@ -1,4 +1,4 @@
-#include "screens/GameScreens.h"
+#include "screens/game/GameScreens.h"
 
 #include <string>
 

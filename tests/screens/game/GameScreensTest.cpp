@@ -1,14 +1,14 @@
 #include <string>
 
-#include "../game/GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Selectable.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
 #include "game/LevelManager.h"
-#include "screens/GameScreens.h"
-#include "screens/GameScreensTypes.h"
+#include "screens/game/GameScreens.h"
+#include "screens/game/GameScreensTypes.h"
 #include "screens/ScreenManager.h"
 
 namespace GameTest {

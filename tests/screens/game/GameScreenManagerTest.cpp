@@ -6,7 +6,7 @@
 #include "engine/ui/UiTypes.h"
 #include "screens/GameScreenManager.h"
 #include "screens/ScreenManager.h"
-#include "screens/GameScreensTypes.h"
+#include "screens/game/GameScreensTypes.h"
 
 namespace {
 

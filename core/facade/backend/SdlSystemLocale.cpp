@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "core/DeviceServices.h"
+#include "core/facade/DeviceServices.h"
 
 namespace PellCore::detail {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/CoreEvents.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "core/UIEvents.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"

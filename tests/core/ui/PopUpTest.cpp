@@ -7,7 +7,7 @@
 #include "audio/AudioAccess.h"
 #include "audio/AudioInterface.h"
 #include "audio/AudioManager.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/ui/CoreUI.h"
 #include "core/ui/CoreUIInterface.h"
@@ -20,7 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "StartupTestSupport.h"
+#include "tests/core/startup/StartupTestSupport.h"
 
 namespace PellCore::UI {
 namespace {

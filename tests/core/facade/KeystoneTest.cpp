@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/DeviceServices.h"
-#include "core/Keystone.h"
-#include "core/Pellam.h"
+#include "core/facade/DeviceServices.h"
+#include "core/facade/Keystone.h"
+#include "core/facade/Pellam.h"
 #include "engine/core/Log.h"
 #include "engine/testing/WorldFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/SimplePalette.h"
+#include "toolkit/palette/SimplePalette.h"
 
 #include "engine/core/Log.h"
 

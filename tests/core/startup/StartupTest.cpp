@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Debugger.h"
-#include "core/DeviceServices.h"
-#include "core/Pellam.h"
+#include "core/facade/DeviceServices.h"
+#include "core/facade/Pellam.h"
 #include "core/SharedSystems.h"
 #include "core/savedata/CoreBuckets.h"
 #include "core/startup/Bootstrap.h"
