@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "game/SimplePalette.h"
+#include "toolkit/palette/SimplePalette.h"
 
 // A colour left out of the file reads as UNSET; it is reported when the palette loads and shown
 // as ProjectPaletteManager::MISSING_COLOR. Channels outside 0..1 are reported and clamped.
