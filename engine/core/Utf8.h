@@ -26,3 +26,8 @@ std::string Sanitize(std::string_view text);
 bool IsValid(std::string_view text);
 
 }  // namespace engine::utf8
+
+namespace engine {
+// Whether text is well-formed UTF-8 (the stores refuse or set aside text that is not).
+inline bool IsValidUtf8(std::string_view text) { return utf8::IsValid(text); }
+}  // namespace engine
