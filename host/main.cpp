@@ -32,6 +32,17 @@ std::string DefaultDataDir() {
     return dir;
 }
 
+// The exit code of a run whose final save failed, so that losing the run's progress is not a success.
+constexpr int EXIT_SAVE_FAILED = 3;
+
+// The quit calls save what changed; what is still unsaved after them is saved once more here.
+bool QuitAndSave(engine::World& world) {
+    world.SendApplicationQuit();
+    if (engine::Preferences::Save()) return true;
+    std::fprintf(stderr, "play: the final save failed (the error above says why); what this run changed is not stored\n");
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,10 +124,9 @@ int main(int argc, char** argv) {
     if (options->untilLevel) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
         int code = RunAutoplay(*world, *options->untilLevel, stdout);
-        world->SendApplicationQuit();
-        engine::Preferences::Save();
+        const bool saved = QuitAndSave(*world);
         world.reset();
-        return code;
+        return saved ? code : EXIT_SAVE_FAILED;
     }
     std::unique_ptr<GameBot> bot;
     if (options->autoplay) bot = std::make_unique<GameBot>(*world);
@@ -157,10 +167,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "play: no frame was drawn, so there is no screenshot\n");
         return 1;
     }
-    world->SendApplicationQuit();
-    engine::Preferences::Save();
+    const bool saved = QuitAndSave(*world);
     world.reset();
     window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
-    return 0;
+    return saved ? 0 : EXIT_SAVE_FAILED;
 }
