@@ -12,11 +12,11 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-3}
 shift || true
-jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
+source tools/build_steps.sh  # one line a step; JOBS sets the parallel jobs
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPELL_FUZZ=ON -DPELL_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz --target pell_fuzzers --parallel "$jobs"
+pell_configure "fuzz build" build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPELL_FUZZ=ON -DPELL_BENCHMARKS=OFF
+pell_build "fuzz build" build-fuzz pell_fuzzers
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
