@@ -200,39 +200,32 @@ void ParticleEmitter::Render(RenderContext& context) {
     context.AddTriangles(m_sortingOrder, ShapeTexture(m_shape), std::move(vertices));
 }
 
+namespace {
+// A white picture whose alpha is coverage(distance from the centre, 0..1 at the edge).
+template <class Coverage>
+std::shared_ptr<Texture> RoundPicture(Coverage coverage) {
+    constexpr int N = 64;
+    std::vector<std::uint8_t> px(N * N * 4);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / N * 2.f - 1.f;
+            const float dy = (static_cast<float>(y) + 0.5f) / N * 2.f - 1.f;
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * N + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(coverage(std::sqrt(dx * dx + dy * dy), N), 0.f, 1.f) * 255.f));
+        }
+    return std::make_shared<Texture>(N, N, Texture::Format::RGBA8, std::move(px));
+}
+}  // namespace
+
 const Texture* ParticleEmitter::ShapeTexture(ParticleShape shape) {
     // Made once, in code: a small picture is all a particle needs, and no file can go missing.
-    static const std::shared_ptr<Texture> soft = [] {
-        constexpr int N = 64;
-        std::vector<std::uint8_t> px(N * N * 4);
-        for (int y = 0; y < N; ++y)
-            for (int x = 0; x < N; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / N * 2.f - 1.f;
-                const float dy = (static_cast<float>(y) + 0.5f) / N * 2.f - 1.f;
-                const float d = std::min(1.f, std::sqrt(dx * dx + dy * dy));
-                const float a = (1.f - d * d) * (1.f - d * d);
-                std::uint8_t* p = &px[static_cast<std::size_t>((y * N + x) * 4)];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::lround(a * 255.f));
-            }
-        return std::make_shared<Texture>(N, N, Texture::Format::RGBA8, std::move(px));
-    }();
-    static const std::shared_ptr<Texture> disc = [] {
-        constexpr int N = 64;
-        std::vector<std::uint8_t> px(N * N * 4);
-        for (int y = 0; y < N; ++y)
-            for (int x = 0; x < N; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / N * 2.f - 1.f;
-                const float dy = (static_cast<float>(y) + 0.5f) / N * 2.f - 1.f;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                // One pixel of soft edge keeps the disc from looking jagged.
-                const float a = std::clamp((1.f - d) * N * 0.5f, 0.f, 1.f);
-                std::uint8_t* p = &px[static_cast<std::size_t>((y * N + x) * 4)];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::lround(a * 255.f));
-            }
-        return std::make_shared<Texture>(N, N, Texture::Format::RGBA8, std::move(px));
-    }();
+    static const std::shared_ptr<Texture> soft = RoundPicture([](float d, int) {
+        const float k = 1.f - std::min(1.f, d) * std::min(1.f, d);
+        return k * k;
+    });
+    // One pixel of soft edge keeps the disc from looking jagged.
+    static const std::shared_ptr<Texture> disc = RoundPicture([](float d, int n) { return (1.f - d) * static_cast<float>(n) * 0.5f; });
     switch (shape) {
         case ParticleShape::SOFT: return soft.get();
         case ParticleShape::DISC: return disc.get();
