@@ -15,6 +15,12 @@
 #include "game/SimplePalette.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
+#include "game/look/BlobShadow.h"
+#include "game/look/CameraShake.h"
+#include "game/look/CannonJuice.h"
+#include "game/look/RagdollLook.h"
+#include "game/look/Upright.h"
+#include "game/look/WinMoment.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
@@ -34,4 +40,10 @@ void RegisterGameTypes() {
     registry.Register<PellGameplay::SimplePaletteManager>("SimplePaletteManager");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
+    registry.Register<BlobShadow>("BlobShadow");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<CannonJuice>("CannonJuice");
+    registry.Register<RagdollLook>("RagdollLook");
+    registry.Register<Upright>("Upright");
+    registry.Register<WinMoment>("WinMoment");
 }

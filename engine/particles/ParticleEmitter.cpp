@@ -28,6 +28,7 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
         .Field("m_size", &ParticleEmitter::m_size)
         .Field("m_sizeOverLife", &ParticleEmitter::m_sizeOverLife)
         .Field("m_colorOverLife", &ParticleEmitter::m_colorOverLife)
+        .Field("m_startColors", &ParticleEmitter::m_startColors)
         .Field("m_spin", &ParticleEmitter::m_spin)
         .Field("m_shape", &ParticleEmitter::m_shape)
         .Field("m_maxParticles", &ParticleEmitter::m_maxParticles)
@@ -132,6 +133,8 @@ void ParticleEmitter::Spawn(const Vec3& origin, const Vec3& /*up*/, const Quat& 
     p.size = m_random.Range(m_size.x, m_size.y);
     p.angle = m_random.Range(0.f, 360.f);
     p.spin = m_random.Range(m_spin.x, m_spin.y);
+    if (!m_startColors.empty())
+        p.tint = m_startColors[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(m_startColors.size())))];
     m_particles.push_back(p);
 }
 
@@ -186,7 +189,8 @@ void ParticleEmitter::Render(RenderContext& context) {
         const float life = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
         const float half = 0.5f * p.size * (m_sizeOverLife.Empty() ? 1.f : m_sizeOverLife.Evaluate(life));
         if (half <= 0.f) continue;
-        const Color c = ColorAt(life);
+        const Color l = ColorAt(life);
+        const Color c{l.r * p.tint.r, l.g * p.tint.g, l.b * p.tint.b, l.a * p.tint.a};
         if (c.a <= 0.f) continue;
         const float a = glm::radians(p.angle);
         const Vec3 r = (right * std::cos(a) + up * std::sin(a)) * half;

@@ -14,6 +14,7 @@
 //     "m_speed": [2, 4], "m_spread": 30, "m_gravity": [0, -9.8, 0], "m_size": [0.3, 0.5],
 //     "m_sizeOverLife": [ { "time": 0, "value": 0.5 }, { "time": 1, "value": 1.5 } ],
 //     "m_colorOverLife": [ [1, 1, 1, 0.8], [0.6, 0.6, 0.6, 0] ], "m_shape": "SOFT" }
+// Confetti takes one of several colours per particle: "m_startColors": [ [1, 0, 0, 1], [0, 0, 1, 1] ].
 //
 // A designer's fault (a negative rate, burst, lifetime, speed or size, a range whose minimum is
 // above its maximum, no colours) logs one error naming the object and field, and the emitter
@@ -48,6 +49,7 @@ public:
         float size = 1.f;
         float angle = 0.f;  // degrees about the view axis
         float spin = 0.f;   // degrees per second
+        Color tint = Color::White();
     };
 
     void Play();
@@ -87,6 +89,7 @@ public:
     Vec2 m_size{0.2f, 0.2f};    // world units across, random between the two
     Curve m_sizeOverLife;       // factor on the size over 0..1 of the life; none: 1
     std::vector<Color> m_colorOverLife{Color::White()};  // evenly spaced over the life
+    std::vector<Color> m_startColors;  // each particle takes one at random, times the colour over life
     Vec2 m_spin{0.f, 0.f};      // degrees per second, random between the two
     ParticleShape m_shape = ParticleShape::SOFT;
     int m_maxParticles = 200;

@@ -128,6 +128,16 @@ TEST_F(ParticleEmitterTest, ColourAndSizeFollowTheLife) {
     EXPECT_NEAR(late.b, 0.5f, 1e-5f);
     EXPECT_NEAR(late.a, 0.5f, 1e-5f);
     EXPECT_EQ(e->ColorAt(2.f), (engine::Color{0.f, 0.f, 1.f, 0.f}));
+
+    auto* confetti = Make("Confetti");
+    confetti->m_startColors = {{1.f, 0.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}};
+    confetti->m_maxParticles = 100;
+    confetti->Emit(100);
+    int red = 0, blue = 0;
+    for (const auto& p : confetti->GetParticles()) (p.tint.r > 0.5f ? red : blue) += 1;
+    EXPECT_GT(red, 25);
+    EXPECT_GT(blue, 25);
+    EXPECT_EQ(red + blue, 100);
 }
 
 TEST_F(ParticleEmitterTest, DesignerFaultsLogOneErrorNamingTheObjectAndFieldAndEmitNothing) {
