@@ -6,7 +6,7 @@ namespace host {
 
 const char* HostUsage() {
     return "usage: play [--headless] [--frames N] [--data-dir DIR] [--scene PATH] [--screenshot FILE] [--size WxH]\n"
-           "            [--autoplay [--until-level N]]\n"
+           "            [--autoplay [--until-level N] [--careless]]\n"
            "  --headless      no window; fixed frame time of 1/60 s, as fast as the machine runs\n"
            "  --frames N      stop after N frames\n"
            "  --data-dir DIR  where the preference store and log files live\n"
@@ -14,6 +14,7 @@ const char* HostUsage() {
            "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
            "  --size WxH      window size in pixels (default 540x960)\n"
            "  --autoplay      a bot plays the game by tapping\n"
+           "  --careless      with --autoplay: the bot taps without aiming, so levels are lost\n"
            "  --until-level N with --autoplay: play from the stored level until level N is finished, print\n"
            "                  one line per level and exit 0 (1 if a level took more than 10 attempts)\n"
            "  F1 in the window shows or hides the frame-time overlay\n";
@@ -46,6 +47,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             o.frames = n;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--careless") {
+            o.careless = true;
         } else if (a == "--until-level") {
             const std::string* v = value("--until-level");
             if (!v) return std::nullopt;
@@ -93,6 +96,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.careless && !o.autoplay) {
+        error = "--careless needs --autoplay";
+        return std::nullopt;
     }
     if (o.untilLevel && !o.autoplay) {
         error = "--until-level needs --autoplay";

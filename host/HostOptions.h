@@ -16,6 +16,7 @@ struct HostOptions {
     int width = 540;             // window size in pixels (--size WxH)
     int height = 960;
     bool autoplay = false;            // the bot plays by tapping
+    bool careless = false;            // with autoplay: the bot taps without aiming (to see a level lost)
     std::optional<int> untilLevel;    // with autoplay: play until this level is finished, then exit
     bool help = false;
 };

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         return code;
     }
     std::unique_ptr<GameBot> bot;
-    if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+    if (options->autoplay) bot = std::make_unique<GameBot>(*world, !options->careless);
 
     long frames = 0;
     const float fixedFrameTime = 1.f / 60.f;

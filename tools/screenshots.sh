@@ -20,14 +20,15 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# name level frames autoplay(0/1) [extra options...]
+# name level frames bot size; bot: 0 nobody taps, 1 the bot plays, 2 the bot taps without aiming
 shot() {
   local name=$1 level=$2 frames=$3 bot=$4 size=$5
   local data="$work/$name-$size"
   mkdir -p "$data"
   printf '{"entries": {"CurrentLevel": {"type": "int", "value": %d}}, "format": 1}\n' "$level" >"$data/preferences.json"
   local args=(--data-dir "$data" --size "$size" --frames "$frames" --screenshot "$out/$name-$size.png")
-  [ "$bot" = 1 ] && args+=(--autoplay)
+  [ "$bot" != 0 ] && args+=(--autoplay)
+  [ "$bot" = 2 ] && args+=(--careless)
   "$game" "${args[@]}" >/dev/null
 }
 
@@ -37,7 +38,7 @@ for size in 540x960 1080x2400 960x540; do
   shot capture 8 232 1 "$size"
   shot launch 8 252 1 "$size"
   shot win 1 330 1 "$size"
-  shot lose 1 400 0 "$size"
+  shot lose 1 400 2 "$size"
   shot path 10 200 1 "$size"
 done
 echo "screenshots: wrote $(ls "$out" | wc -l) pictures to $out"
