@@ -11,10 +11,17 @@ void RagdollLook::Describe(engine::TypeBuilder<RagdollLook>& t) {
         .Field("m_body", &RagdollLook::m_body)
         .Field("m_swings", &RagdollLook::m_swings)
         .Field("m_trail", &RagdollLook::m_trail)
+        .Field("m_armsInBarrel", &RagdollLook::m_armsInBarrel)
+        .Field("m_armsInBarrelAngle", &RagdollLook::m_armsInBarrelAngle)
         .Field("m_flailAngle", &RagdollLook::m_flailAngle)
         .Field("m_flailRate", &RagdollLook::m_flailRate)
         .Field("m_flightSpeed", &RagdollLook::m_flightSpeed)
         .Field("m_blendTime", &RagdollLook::m_blendTime);
+}
+
+bool RagdollLook::IsHeld() const {
+    const engine::AnimationController* animator = m_animator.Get();
+    return animator && animator->IsEnabled() && animator->GetSpeed() == 0.f;
 }
 
 void RagdollLook::OnAfterFrame() {
@@ -42,4 +49,14 @@ void RagdollLook::OnAfterFrame() {
         const float angle = m_weight * m_flailAngle * static_cast<float>(std::sin(m_phase * (1.0 + 0.13 * static_cast<double>(i)) + offset));
         swing->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(angle), engine::Vec3(1.f, 0.f, 0.f)));
     }
+    // After the flail, which leaves a posed ragdoll's swings straight.
+    const bool held = IsHeld();
+    for (std::size_t i = 0; i < m_armsInBarrel.size(); ++i) {
+        engine::SceneObject* arm = m_armsInBarrel[i].Get();
+        if (!arm) continue;
+        const float angle = held ? (i % 2 ? -m_armsInBarrelAngle : m_armsInBarrelAngle) : 0.f;
+        if (held || m_wasHeld)
+            arm->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(angle), engine::Vec3(0.f, 0.f, 1.f)));
+    }
+    m_wasHeld = held;
 }

@@ -74,6 +74,7 @@ TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
     GameBot bot(f.world);
     bool dust = false, squashed = false, flash = false, smoke = false, shook = false, armsInside = true;
     bool sawHeld = false, slowed = false;
+    const engine::SceneObject* lastHeld = nullptr;
     float flail = 0.f, limbSpread = 0.f;
     engine::Vec3 restScale{0.f};
     int confetti = 0;
@@ -88,8 +89,12 @@ TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
             if (cannon->IsFull()) {
                 dust |= Particles(barrel, "Dust") > 0;
                 squashed |= juice->m_squashed->GetTransform().GetLocalScale().x > restScale.x * 1.05f;
-                // The held ragdoll's hands stay inside the barrel's wall.
-                if (engine::SceneObject* held = cannon->HeldRagdoll()) {
+                // The held ragdoll's hands stay inside the barrel's wall, from its first frame in
+                // the barrel to the tap.
+                engine::SceneObject* held = cannon->HeldRagdoll();
+                const bool settled = held && held == lastHeld && held->GetComponent<RagdollLook>()->IsHeld();
+                lastHeld = held;
+                if (settled) {
                     sawHeld = true;
                     const Vec3 axis = barrel.GetTransform().Up(), base = barrel.GetTransform().GetPosition();
                     const auto* tube = barrel.GetTransform().Find("Squash/Tube");
