@@ -5,8 +5,8 @@
 #   flight    level 8, the ragdoll flying from its first cannon
 #   capture   level 8, the ragdoll just caught by its first cannon
 #   launch    level 8, the moment after a launch, with muzzle flash and smoke
-#   win       level 1 won (confetti)
-#   lose      level 1 lost (the game-over screen)
+#   win       level 1 won (confetti, in slow motion)
+#   lose      level 8 lost by a bot that taps without aiming (the game-over screen)
 #   path      level 10, cannons on paths
 # Usage: tools/screenshots.sh OUTDIR [BUILD_DIR]   (the game must be built: ./play builds it)
 set -euo pipefail
@@ -34,11 +34,11 @@ shot() {
 
 for size in 540x960 1080x2400 960x540; do
   shot start 1 20 0 "$size"
-  shot flight 8 262 1 "$size"
-  shot capture 8 232 1 "$size"
-  shot launch 8 252 1 "$size"
-  shot win 1 330 1 "$size"
-  shot lose 1 400 2 "$size"
+  shot flight 8 215 1 "$size"
+  shot capture 8 168 1 "$size"
+  shot launch 8 193 1 "$size"
+  shot win 1 380 1 "$size"
+  shot lose 8 425 2 "$size"
   shot path 10 200 1 "$size"
 done
 echo "screenshots: wrote $(ls "$out" | wc -l) pictures to $out"
