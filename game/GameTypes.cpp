@@ -12,15 +12,14 @@
 #include "game/ProjectPalette.h"
 #include "game/Ragdoll.h"
 #include "game/Recolour.h"
-#include "game/SimplePalette.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
-#include "game/look/BlobShadow.h"
-#include "game/look/CameraShake.h"
-#include "game/look/CannonJuice.h"
-#include "game/look/RagdollLook.h"
-#include "game/look/Upright.h"
-#include "game/look/WinMoment.h"
+#include "game/BlobShadow.h"
+#include "game/CameraShake.h"
+#include "game/CannonJuice.h"
+#include "game/RagdollLook.h"
+#include "game/Upright.h"
+#include "game/WinMoment.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
@@ -35,9 +34,7 @@ void RegisterGameTypes() {
     registry.Register<TargetZone>("TargetZone");
     registry.Register<SwipeDetector>("SwipeDetector");
     registry.Register<EventPropagator>("EventPropagator");
-    registry.RegisterAsset<PellGameplay::SimplePaletteScriptable>("SimplePaletteScriptable");
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
-    registry.Register<PellGameplay::SimplePaletteManager>("SimplePaletteManager");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
     registry.Register<BlobShadow>("BlobShadow");

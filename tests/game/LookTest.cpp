@@ -12,10 +12,10 @@
 #include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/bot/GameBot.h"
-#include "game/look/BlobShadow.h"
-#include "game/look/CameraShake.h"
-#include "game/look/CannonJuice.h"
-#include "game/look/RagdollLook.h"
+#include "game/BlobShadow.h"
+#include "game/CameraShake.h"
+#include "game/CannonJuice.h"
+#include "game/RagdollLook.h"
 
 namespace GameTest {
 namespace {

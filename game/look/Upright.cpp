@@ -1,5 +1,0 @@
-#include "game/look/Upright.h"
-
-#include "engine/core/SceneObject.h"
-
-void Upright::Straighten() { GetTransform().SetRotation(engine::Quat(1.f, 0.f, 0.f, 0.f)); }
