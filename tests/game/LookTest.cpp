@@ -11,19 +11,38 @@
 #include "game/Cannon.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
+#include "core/facade/Keystone.h"
 #include "game/bot/GameBot.h"
+#include "haptics/HapticsBase.h"
+#include "haptics/HapticsManager.h"
 #include "game/BlobShadow.h"
 #include "game/CameraShake.h"
 #include "game/CannonJuice.h"
 #include "game/RagdollLook.h"
+#include "game/WinMoment.h"
 
 namespace GameTest {
 namespace {
 
 using engine::Vec3;
+using PellHaptics::Haptics::HapticsManager;
+
+// Counts the pulses of each kind that reach the device.
+class CountingHaptics : public PellHaptics::Haptics::HapticsBase {
+public:
+    explicit CountingHaptics(std::vector<std::int32_t>& pulses) : m_pulses(pulses) {}
+    bool IsSupported() override { return true; }
+    void Trigger(std::int32_t type) override { m_pulses.push_back(type); }
+
+private:
+    std::vector<std::int32_t>& m_pulses;
+};
 
 class Look : public GameFixture {
 protected:
+    // The façade outlives worlds; each test's start-up builds it anew.
+    Look() { PellCore::Keystone::ResetForTests(); }
+    ~Look() override { PellCore::Keystone::ResetForTests(); }
     void Load(int level) {
         f.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);
         ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
@@ -71,6 +90,10 @@ TEST_F(Look, TheStandingRagdollIsATenthOfTheViewTallAndItsShadowLiesOnThePlatfor
 
 TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
     Load(1);
+    std::vector<std::int32_t> pulses;
+    auto* haptics = f.world.FindObjectOfType<HapticsManager>();
+    ASSERT_NE(haptics, nullptr);
+    haptics->Initialise(std::make_unique<CountingHaptics>(pulses));
     GameBot bot(f.world);
     bool dust = false, squashed = false, flash = false, smoke = false, shook = false, armsInside = true;
     bool sawHeld = false, slowed = false;
@@ -135,6 +158,7 @@ TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
     EXPECT_TRUE(flash);
     EXPECT_TRUE(smoke);
     EXPECT_TRUE(shook);
+    EXPECT_GE(std::count(pulses.begin(), pulses.end(), HapticsManager::MEDIUM), 1) << "a pulse at the launch";
     EXPECT_GE(flail, 1.f);
     EXPECT_GT(limbSpread, 30.f);
     EXPECT_TRUE(slowed);
@@ -142,6 +166,44 @@ TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
     f.Simulate(1.5);
     EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "the slow motion of a win ends";
     EXPECT_LT(glm::length(engine::Camera::Main()->GetViewOffset()), 1e-6f) << "the shake ends";
+}
+
+}  // namespace
+}  // namespace GameTest
+
+namespace GameTest {
+namespace {
+
+TEST_F(Look, AShakeDiesOutAndASlowMotionEndsEvenWhenItsObjectGoesEarly) {
+    auto* c = f.world.CreateObject("Main Camera");
+    c->SetTag("MainCamera");
+    auto* camera = c->AddComponent<engine::Camera>();
+    auto* shake = c->AddComponent<CameraShake>();
+    ASSERT_EQ(CameraShake::OnMainCamera(), shake);
+    shake->Shake(0.3f, 0.25f);
+    shake->Shake(0.1f, 2.f);  // weaker than the one under way: ignored
+    float largest = 0.f;
+    for (int i = 0; i < 10; ++i) {
+        f.Step(1);
+        largest = std::max(largest, glm::length(camera->GetViewOffset()));
+    }
+    EXPECT_GT(largest, 0.02f);
+    EXPECT_LE(largest, 0.3f * std::sqrt(2.f));
+    f.Simulate(0.2);
+    EXPECT_EQ(camera->GetViewOffset(), Vec3(0.f));
+    EXPECT_EQ(shake->CurrentAmplitude(), 0.f);
+
+    auto* effect = Inactive("Win");
+    auto* moment = effect->AddComponent<WinMoment>();
+    moment->m_slowScale = 0.25f;
+    effect->SetActive(true);
+    f.Step(1);
+    EXPECT_LT(engine::Time::TimeScale(), 0.3f);
+    effect->SetActive(false);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    effect->SetActive(true);
+    f.Simulate(1.0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "over after its duration of real time";
 }
 
 }  // namespace
