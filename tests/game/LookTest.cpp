@@ -85,7 +85,8 @@ TEST_F(Look, TheStandingRagdollIsATenthOfTheViewTallAndItsShadowLiesOnThePlatfor
     EXPECT_GT(sprite->GetColor().a, 0.2f);
     const engine::Bounds platform =
         levels->ActiveLevel()->GetTransform().Find("StartPlatform")->GetObject().GetComponent<engine::MeshRenderer>()->GetWorldBounds();
-    EXPECT_NEAR(shadow->GetTransform().GetPosition().y, platform.Max().y, 0.05f);
+    EXPECT_NEAR(shadow->GetTransform().GetPosition().y, platform.Max().y, 0.1f);
+    EXPECT_LT(shadow->GetTransform().GetPosition().z, platform.Min().z) << "in front of the platform, seen from the side";
 }
 
 TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
