@@ -78,6 +78,7 @@ TEST_F(Look, TheStandingRagdollIsATenthOfTheViewTallAndItsShadowLiesOnThePlatfor
     const float view = 2.f * camera->m_orthographicSize;
     EXPECT_GE((high - low) / view, 0.10f) << "drawn from " << low << " to " << high;
 
+    f.Step(2);
     auto* shadow = ragdoll->GetComponentInChildren<BlobShadow>();
     ASSERT_NE(shadow, nullptr);
     const auto* sprite = shadow->m_sprite.Get();
