@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "game/Ragdoll.h"
@@ -16,6 +17,8 @@ void BlobShadow::Describe(engine::TypeBuilder<BlobShadow>& t) {
 }
 
 void BlobShadow::OnCreate() {
+    if (!m_sprite) engine::Log::Error("BlobShadow: m_sprite is not set; no shadow is drawn", &GetObject());
+    if (!m_target) engine::Log::Error("BlobShadow: m_target is not set; the shadow stays where it is", &GetObject());
     if (auto* sprite = m_sprite.Get()) m_alpha = sprite->GetColor().a;
     m_scale = GetTransform().GetLocalScale();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -17,6 +18,11 @@ void RagdollLook::Describe(engine::TypeBuilder<RagdollLook>& t) {
         .Field("m_flailRate", &RagdollLook::m_flailRate)
         .Field("m_flightSpeed", &RagdollLook::m_flightSpeed)
         .Field("m_blendTime", &RagdollLook::m_blendTime);
+}
+
+void RagdollLook::OnCreate() {
+    if (!m_body) engine::Log::Error("RagdollLook: m_body is not set; the limbs never flail and there is no trail", &GetObject());
+    if (!m_animator) engine::Log::Error("RagdollLook: m_animator is not set; the look cannot tell a pose from a flight", &GetObject());
 }
 
 bool RagdollLook::IsHeld() const {

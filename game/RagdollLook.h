@@ -18,6 +18,7 @@ class RagdollLook : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<RagdollLook>& t);
 
+    void OnCreate() override;
     void OnAfterFrame() override;
     // 0 on the platform or in a barrel, up to 1 in full flight.
     float FlailWeight() const { return m_weight; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GameFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Camera.h"
@@ -175,6 +176,17 @@ TEST_F(Look, CaptureLaunchFlightAndWinEachShowTheirEffects) {
 
 namespace GameTest {
 namespace {
+
+TEST_F(Look, AShadowOrALookWithoutItsPartsSaysWhichFieldIsMissingAndDoesNothing) {
+    engine::LogCapture log;
+    auto* o = f.world.CreateObject("Bare");
+    o->AddComponent<BlobShadow>();
+    o->AddComponent<RagdollLook>();
+    f.Step(3);
+    for (const char* field : {"m_sprite", "m_target", "m_body", "m_animator"})
+        EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, field)) << field;
+    EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 4) << "told once each, not every frame";
+}
 
 TEST_F(Look, AShakeDiesOutAndASlowMotionEndsEvenWhenItsObjectGoesEarly) {
     auto* c = f.world.CreateObject("Main Camera");
