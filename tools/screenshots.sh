@@ -36,7 +36,7 @@ for size in 540x960 1080x2400 960x540; do
   shot start 1 20 0 "$size"
   shot flight 8 215 1 "$size"
   shot capture 8 168 1 "$size"
-  shot launch 8 193 1 "$size"
+  shot launch 8 191 1 "$size"
   shot win 1 380 1 "$size"
   shot lose 8 425 2 "$size"
   shot path 10 200 1 "$size"

@@ -81,8 +81,9 @@ void BM_GameRenderedBusiestLevel(benchmark::State& state) {
     state.counters["level_reached"] = LevelManager::Instance() ? LevelManager::Instance()->GetCurrentLevel() : 0;
     world.reset();
 }
-// 1,800 frames: half a minute of play, through launches, flights, a win and the next level.
-BENCHMARK(BM_GameRenderedBusiestLevel)->Args({540, 960})->Iterations(1800)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 2,400 frames: forty seconds of play, through launches, flights, a win and the next level; the
+// tall phone size beside the one the goal is set for.
+BENCHMARK(BM_GameRenderedBusiestLevel)->Args({540, 960})->Args({1080, 2400})->Iterations(2400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
