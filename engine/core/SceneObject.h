@@ -161,6 +161,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  // true only for objects attached to a world
     bool m_beingDestroyed = false;
+    bool m_flushed = false;         // its destruction calls ran; it waits to leave its parent or scene
+    bool m_sweepChildren = false;   // some children were flushed in this round of destruction
     int m_sceneId = -1;
     World* m_world = nullptr;
     SceneObject* m_parent = nullptr;
