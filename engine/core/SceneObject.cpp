@@ -14,15 +14,70 @@ namespace engine {
 
 void Transform::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
-    ++m_changeCount;
+    Changed();
 }
 void Transform::SetLocalRotation(const Quat& q) {
     m_localRotation = glm::normalize(q);
-    ++m_changeCount;
+    Changed();
 }
 void Transform::SetLocalScale(const Vec3& s) {
     m_localScale = s;
+    Changed();
+}
+
+void Transform::Changed() {
     ++m_changeCount;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (m_worldStale) return;  // its subtree is stale already
+    m_worldStale = true;
+    if (m_owner.m_children.empty()) return;
+    // Without recursion, so that a deep hierarchy cannot overflow the stack. One scratch list
+    // serves every call: nothing here calls out.
+    static thread_local std::vector<const SceneObject*> pending;
+    pending.clear();
+    pending.push_back(&m_owner);
+    while (!pending.empty()) {
+        const SceneObject* o = pending.back();
+        pending.pop_back();
+        for (auto& child : o->m_children) {
+            Transform& t = child->m_transform;
+            if (t.m_worldStale) continue;
+            t.m_worldStale = true;
+            if (!child->m_children.empty()) pending.push_back(child.get());
+        }
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_worldStale) return;
+    const Transform* parent = GetParent();
+    if (!parent || !parent->m_worldStale) return UpdateWorldFromParent();
+    // The stale ancestors, nearest first; computed from the top down.
+    static thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t && t->m_worldStale; t = t->GetParent()) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateWorldFromParent();
+}
+
+// The same arithmetic as walking the chain on every read, so cached and uncached values agree
+// to the bit.
+void Transform::UpdateWorldFromParent() const {
+    if (const Transform* parent = GetParent()) {
+        m_localToWorld = parent->m_localToWorld * LocalMatrix();
+        m_worldPosition = Vec3(parent->m_localToWorld * Vec4(m_localPosition, 1.f));
+        m_worldRotation = glm::normalize(parent->m_worldRotation * m_localRotation);
+        m_lossyScale = parent->m_lossyScale * m_localScale;
+    } else {
+        m_localToWorld = LocalMatrix();
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    }
+    m_worldStale = false;
+    m_inverseStale = true;
 }
 
 Transform* Transform::GetParent() const { return m_owner.m_parent ? &m_owner.m_parent->m_transform : nullptr; }
@@ -33,25 +88,32 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Transform* parent = GetParent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    UpdateWorld();
+    return m_localToWorld;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    UpdateWorld();
+    if (m_inverseStale) {
+        m_worldToLocal = glm::inverse(m_localToWorld);
+        m_inverseStale = false;
+    }
+    return m_worldToLocal;
+}
 
 Vec3 Transform::GetPosition() const {
-    Transform* parent = GetParent();
-    return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    UpdateWorld();
+    return m_worldPosition;
 }
 
 Quat Transform::GetRotation() const {
-    Transform* parent = GetParent();
-    return parent ? glm::normalize(parent->GetRotation() * m_localRotation) : m_localRotation;
+    UpdateWorld();
+    return m_worldRotation;
 }
 
 Vec3 Transform::GetLossyScale() const {
-    Transform* parent = GetParent();
-    return parent ? parent->GetLossyScale() * m_localScale : m_localScale;
+    UpdateWorld();
+    return m_lossyScale;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -69,7 +131,10 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    UpdateWorld();
+    return Vec3(m_localToWorld * Vec4(local, 1.f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(WorldToLocalMatrix() * Vec4(world, 1.f));
@@ -105,6 +170,7 @@ void Transform::SetParent(Transform* parentTransform, bool keepWorld) {
         world->RemoveRoot(self);
     }
     self.m_parent = newParent;
+    ParentChanged();
     int sceneId = self.m_sceneId;
     if (newParent) {
         newParent->m_children.push_back(keep);
@@ -130,6 +196,7 @@ void Transform::SetParent(Transform* parentTransform, bool keepWorld) {
         } else {
             m_localScale = worldScale;
         }
+        MarkWorldStale();
         SetRotation(worldRot);
         SetPosition(worldPos);
     }

@@ -23,7 +23,10 @@ class World;
 class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
-// World-space values are computed from the parent chain on each read.
+// World-space values are cached: the first read after a change computes them from the parent's
+// (cached) values, later reads cost O(1). A change of the local values or of the parent marks the
+// transform and its subtree for recomputation; marking stops at transforms already marked, so
+// many writes between two reads cost O(1) each after the first.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
@@ -87,11 +90,34 @@ public:
     std::uint64_t GetChangeCount() const { return m_changeCount; }
 
 private:
+    friend class SceneObject;
+    friend class World;
+    friend struct ObjectAccess;
+
+    // A local value changed: counts it and marks the world values of the subtree.
+    void Changed();
+    // The parent changed (attached, detached or moved): the world values of the subtree are stale.
+    void ParentChanged() { MarkWorldStale(); }
+    void MarkWorldStale();
+    // Brings the cached world values up to date, ancestors first.
+    void UpdateWorld() const;
+    void UpdateWorldFromParent() const;
+
     SceneObject& m_owner;
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
     std::uint64_t m_changeCount = 0;
+
+    // The cache. Invariant: a transform with stale world values has a whole subtree of them, so a
+    // transform with valid ones has valid ancestors.
+    mutable Mat4 m_localToWorld{1.f};
+    mutable Mat4 m_worldToLocal{1.f};
+    mutable Vec3 m_worldPosition{0.f};
+    mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 m_lossyScale{1.f};
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;  // m_worldToLocal, computed only when asked for
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {

@@ -237,13 +237,17 @@ void World::Attach(const std::shared_ptr<SceneObject>& root, SceneObject* parent
     if (parent && parent->m_world == this) {
         sceneId = parent->m_sceneId;
         root->m_parent = parent;
+        root->m_transform.ParentChanged();
         parent->m_children.push_back(root);
     } else {
         if (sceneId < 0 || !SceneById(sceneId)) {
             if (m_activeScene < 0 || !SceneById(m_activeScene)) CreateScene("Untitled");
             sceneId = m_activeScene;
         }
-        root->m_parent = nullptr;
+        if (root->m_parent) {
+            root->m_parent = nullptr;
+            root->m_transform.ParentChanged();
+        }
         SceneById(sceneId)->roots.push_back(root);
     }
     for (SceneObject* o : all) {
@@ -472,6 +476,7 @@ void World::DropFlushed(const std::vector<SceneObject*>& flushed) {
     auto gone = [](const std::shared_ptr<SceneObject>& o) {
         if (!o->m_flushed) return false;
         o->m_parent = nullptr;
+        o->m_transform.ParentChanged();
         return true;
     };
     for (SceneObject* parent : parents) {
