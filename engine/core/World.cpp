@@ -430,10 +430,7 @@ bool World::FlushDestroyed() {
             keep.push_back(o->shared_from_this());
             flushed.push_back(o);
             all.clear();
-            CollectAll(*o, all);
-            // Whatever went with an earlier entry of this round has had its calls already.
-            std::erase_if(all, [](SceneObject* each) { return each->m_flushed; });
-            for (SceneObject* each : all) each->m_flushed = true;
+            CollectUnflushed(*o, all);
             for (std::size_t i = 0; i < m_systems.size(); ++i)
                 for (SceneObject* each : all) m_systems[i].second->OnObjectDestroyed(*each);
             for (SceneObject* each : all) {
@@ -457,6 +454,15 @@ bool World::FlushDestroyed() {
     std::erase_if(m_scenes, [](const std::unique_ptr<SceneInfo>& s) { return s->unloading && s->roots.empty(); });
     m_impl->routines.Reap();
     return true;
+}
+
+// Marks and collects a hierarchy for flushing, leaving out what went with an earlier entry of the
+// round (it has had its calls, and so has everything below it).
+void World::CollectUnflushed(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (o.m_flushed) return;
+    o.m_flushed = true;
+    out.push_back(&o);
+    for (auto& c : o.m_children) CollectUnflushed(*c, out);
 }
 
 void World::DropFlushed(const std::vector<SceneObject*>& flushed) {

@@ -196,6 +196,7 @@ private:
     // Removes the objects flushed in one round from their parents and scenes, one pass per
     // parent or scene.
     void DropFlushed(const std::vector<SceneObject*>& flushed);
+    static void CollectUnflushed(SceneObject& object, std::vector<SceneObject*>& out);
     void DestroyDueObjects();
     void RunCalls(CallList& list, void (Component::*call)());
     void RunFirstFrameCalls();
