@@ -31,8 +31,8 @@ void Transform::Changed() {
 }
 
 void Transform::MarkWorldStale() {
-    if (m_worldStale) return;  // its subtree is stale already
-    m_worldStale = true;
+    if (m_valid == 0) return;  // its subtree has no valid value either
+    m_valid = 0;
     if (m_owner.m_children.empty()) return;
     // Without recursion, so that a deep hierarchy cannot overflow the stack. One scratch list
     // serves every call: nothing here calls out.
@@ -44,40 +44,43 @@ void Transform::MarkWorldStale() {
         pending.pop_back();
         for (auto& child : o->m_children) {
             Transform& t = child->m_transform;
-            if (t.m_worldStale) continue;
-            t.m_worldStale = true;
+            if (t.m_valid == 0) continue;
+            t.m_valid = 0;
             if (!child->m_children.empty()) pending.push_back(child.get());
         }
     }
 }
 
-void Transform::UpdateWorld() const {
-    if (!m_worldStale) return;
+void Transform::Ensure(Cached value) const {
+    if (m_valid & value) return;
     const Transform* parent = GetParent();
-    if (!parent || !parent->m_worldStale) return UpdateWorldFromParent();
-    // The stale ancestors, nearest first; computed from the top down.
+    if (!parent || (parent->m_valid & value)) return ComputeFromParent(value);
+    // The ancestors without the value, nearest first; computed from the top down, without
+    // recursion.
     static thread_local std::vector<const Transform*> chain;
     chain.clear();
-    for (const Transform* t = this; t && t->m_worldStale; t = t->GetParent()) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateWorldFromParent();
+    for (const Transform* t = this; t && !(t->m_valid & value); t = t->GetParent()) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeFromParent(value);
 }
 
 // The same arithmetic as walking the chain on every read, so cached and uncached values agree
 // to the bit.
-void Transform::UpdateWorldFromParent() const {
-    if (const Transform* parent = GetParent()) {
-        m_localToWorld = parent->m_localToWorld * LocalMatrix();
-        m_worldPosition = Vec3(parent->m_localToWorld * Vec4(m_localPosition, 1.f));
-        m_worldRotation = glm::normalize(parent->m_worldRotation * m_localRotation);
-        m_lossyScale = parent->m_lossyScale * m_localScale;
-    } else {
-        m_localToWorld = LocalMatrix();
-        m_worldPosition = m_localPosition;
-        m_worldRotation = m_localRotation;
-        m_lossyScale = m_localScale;
+void Transform::ComputeFromParent(Cached value) const {
+    const Transform* parent = GetParent();
+    switch (value) {
+        case MATRIX: m_localToWorld = parent ? parent->m_localToWorld * LocalMatrix() : LocalMatrix(); break;
+        case ROTATION:
+            m_worldRotation = parent ? glm::normalize(parent->m_worldRotation * m_localRotation) : m_localRotation;
+            break;
+        case SCALE: m_lossyScale = parent ? parent->m_lossyScale * m_localScale : m_localScale; break;
+        default: return;
     }
-    m_worldStale = false;
-    m_inverseStale = true;
+    m_valid |= value;
+}
+
+const Mat4& Transform::WorldMatrix() const {
+    Ensure(MATRIX);
+    return m_localToWorld;
 }
 
 Transform* Transform::GetParent() const { return m_owner.m_parent ? &m_owner.m_parent->m_transform : nullptr; }
@@ -87,32 +90,32 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, m_localScale);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    UpdateWorld();
-    return m_localToWorld;
-}
+Mat4 Transform::LocalToWorldMatrix() const { return WorldMatrix(); }
 
 Mat4 Transform::WorldToLocalMatrix() const {
-    UpdateWorld();
-    if (m_inverseStale) {
-        m_worldToLocal = glm::inverse(m_localToWorld);
-        m_inverseStale = false;
+    if (!(m_valid & INVERSE)) {
+        m_worldToLocal = glm::inverse(WorldMatrix());
+        m_valid |= INVERSE;
     }
     return m_worldToLocal;
 }
 
 Vec3 Transform::GetPosition() const {
-    UpdateWorld();
+    if (!(m_valid & POSITION)) {
+        const Transform* parent = GetParent();
+        m_worldPosition = parent ? Vec3(parent->WorldMatrix() * Vec4(m_localPosition, 1.f)) : m_localPosition;
+        m_valid |= POSITION;
+    }
     return m_worldPosition;
 }
 
 Quat Transform::GetRotation() const {
-    UpdateWorld();
+    Ensure(ROTATION);
     return m_worldRotation;
 }
 
 Vec3 Transform::GetLossyScale() const {
-    UpdateWorld();
+    Ensure(SCALE);
     return m_lossyScale;
 }
 
@@ -131,10 +134,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-    UpdateWorld();
-    return Vec3(m_localToWorld * Vec4(local, 1.f));
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1.f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(WorldToLocalMatrix() * Vec4(world, 1.f));

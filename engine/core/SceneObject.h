@@ -99,9 +99,13 @@ private:
     // The parent changed (attached, detached or moved): the world values of the subtree are stale.
     void ParentChanged() { MarkWorldStale(); }
     void MarkWorldStale();
-    // Brings the cached world values up to date, ancestors first.
-    void UpdateWorld() const;
-    void UpdateWorldFromParent() const;
+    // Each world value is computed when first read after a change, from the parent's; the bits
+    // say which are valid.
+    enum Cached : std::uint8_t { MATRIX = 1, POSITION = 2, ROTATION = 4, SCALE = 8, INVERSE = 16 };
+    // Makes MATRIX, ROTATION or SCALE valid here and on the stale ancestors, top down.
+    void Ensure(Cached value) const;
+    void ComputeFromParent(Cached value) const;
+    const Mat4& WorldMatrix() const;
 
     SceneObject& m_owner;
     Vec3 m_localPosition{0.f};
@@ -109,15 +113,14 @@ private:
     Vec3 m_localScale{1.f};
     std::uint64_t m_changeCount = 0;
 
-    // The cache. Invariant: a transform with stale world values has a whole subtree of them, so a
-    // transform with valid ones has valid ancestors.
+    // The cache. Invariant: a value is valid only while the parent's values it was computed
+    // from are, so a transform with no valid value has a whole subtree without one.
     mutable Mat4 m_localToWorld{1.f};
     mutable Mat4 m_worldToLocal{1.f};
     mutable Vec3 m_worldPosition{0.f};
     mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 m_lossyScale{1.f};
-    mutable bool m_worldStale = true;
-    mutable bool m_inverseStale = true;  // m_worldToLocal, computed only when asked for
+    mutable std::uint8_t m_valid = 0;
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
