@@ -36,6 +36,8 @@ const char* HostUsage() {
            "  --autoplay         a bot plays the game by tapping\n"
            "  --until-level N    with --autoplay: play headless from the stored level until level N is\n"
            "                     finished, one line per level; exit 1 if a level took over 10 attempts\n"
+           "  --level-report     headless: the bot plays every authored level; one line each with its\n"
+           "                     attempts, each cannon's share of good tap moments and the difficulty\n"
            "  --scene PATH       first scene to load (an asset path such as Scenes/HudGallery)\n"
            "  --data-dir DIR     where the preference store and log files live (default: the user's data folder)\n"
            "In a window: tap, click or press space to play; F1 shows the frame-time overlay.\n";
@@ -78,6 +80,9 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.untilLevel = n;
+        } else if (a == "--level-report") {
+            o.levelReport = true;
+            o.headless = true;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;

@@ -17,6 +17,7 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#include "game/bot/LevelReport.h"
 #include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     }
 
     if (window) host::FrameStatsOverlay::Create(*world);
+
+    if (options->levelReport) return RunLevelReports(world, assets, scene, stdout, [] { return !host::StopSignal(); });
 
     if (options->untilLevel) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "game/bot/GameBot.h"
+
 namespace engine {
 class World;
 }
@@ -28,6 +30,8 @@ struct AutoplayOptions {
     std::function<bool()> afterFrame;
     // Called as each level ends, finished or not, so progress shows while the run goes on.
     std::function<void(const AutoplayLevelResult&)> levelEnded;
+    // Passed to the bot (see GameBot::CaptureObserver).
+    GameBot::CaptureObserver captured;
 };
 
 struct AutoplayResult {

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/ObjectPath.h"
 #include "game/TargetZone.h"
 #include "game/detail/Rotation.h"
@@ -46,6 +47,12 @@ engine::Vec3 RotateAboutZ(const engine::Vec3& v, float degrees) {
 
 }  // namespace
 
+const CannonFuse* FuseOf(engine::World& world, const Cannon& cannon) {
+    for (CannonFuse* fuse : world.FindObjectsOfType<CannonFuse>())
+        if (fuse->FusedCannon() == &cannon) return fuse;
+    return nullptr;
+}
+
 FlightPredictor::Mouth FlightPredictor::MouthOf(const Cannon& cannon) {
     Mouth mouth;
     for (engine::SphereCollider* sphere : cannon.GetObject().GetComponentsInChildren<engine::SphereCollider>(false)) {
@@ -73,17 +80,17 @@ void FlightPredictor::Observe() {
     m_paths = std::move(seen);
 }
 
-const FlightPredictor::PathState* FlightPredictor::PathOf(const Cannon& cannon) const {
+const FlightPredictor::PathState* FlightPredictor::PathOf(const engine::SceneObject& moved) const {
     for (const PathState& state : m_paths) {
         engine::SceneObject* object = state.path->m_object.Get();
-        if (object && cannon.GetTransform().IsChildOf(object->GetTransform())) return &state;
-        if (object && &cannon.GetObject() == object) return &state;
+        if (object && moved.GetTransform().IsChildOf(object->GetTransform())) return &state;
+        if (object && &moved == object) return &state;
     }
     return nullptr;
 }
 
 // Walks the path from where its object stands, by the distance it covers in `ahead` seconds.
-engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, const Cannon& cannon, double ahead) const {
+engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, bool holding, double ahead) const {
     const ObjectPath& path = *state.path;
     // The waypoints stand still: the path took their places from these same objects.
     std::vector<engine::Vec3> points;
@@ -91,7 +98,7 @@ engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, const 
         for (const auto& child : container->GetChildren()) points.push_back(child->GetTransform().GetPosition());
     const auto n = static_cast<std::int32_t>(points.size());
     engine::Vec3 at = path.m_object.Get()->GetTransform().GetPosition();
-    const bool moves = !path.m_updateOnlyWhenHasRagdoll || state.moving || cannon.IsFull();
+    const bool moves = !path.m_updateOnlyWhenHasRagdoll || state.moving || holding;
     if (n < 2 || !moves) return at;
     auto clamp = [n](std::int32_t i) { return ((i % n) + n) % n; };
     std::int32_t index = path.PathIndex();
@@ -141,9 +148,9 @@ CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) co
                             static_cast<float>(std::sin(cannon.m_cameraRotationSpeed * when)) * cannon.m_cannonMoveAngle;
         pose.up = RotateAboutZ({0, 1, 0}, angle);
     }
-    if (const PathState* path = PathOf(cannon)) {
+    if (const PathState* path = PathOf(cannon.GetObject())) {
         const engine::Vec3 offset = pose.pivot - path->path->m_object.Get()->GetTransform().GetPosition();
-        pose.pivot = PredictPathPosition(*path, cannon, ahead) + offset;
+        pose.pivot = PredictPathPosition(*path, cannon.IsFull(), ahead) + offset;
     }
     return pose;
 }
@@ -177,9 +184,16 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
     for (Cannon* other : m_world.FindObjectsOfType<Cannon>())
         if (other != &cannon) others.emplace_back(other, MouthOf(*other));
     // The goal is reached when the centre of mass comes down onto its box, within the bones'
-    // reach above the top face.
+    // reach above the top face. A goal on a path carries its box along.
     struct Landing {
         float left, right, top;
+        const PathState* path;
+        engine::Vec3 pathStart;  // where the path's object stands now
+        Landing At(const FlightPredictor& predictor, double when) const {
+            if (!path) return *this;
+            const engine::Vec3 moved = predictor.PredictPathPosition(*path, false, when) - pathStart;
+            return {left + moved.x, right + moved.x, top + moved.y, nullptr, {}};
+        }
     };
     std::vector<Landing> goals;
     for (TargetZone* zone : m_world.FindObjectsOfType<TargetZone>()) {
@@ -188,7 +202,9 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
         if (!box) continue;
         const engine::Vec3 half = box->GetSize() * zone->GetTransform().GetLossyScale() * 0.5f;
         const engine::Vec3 c = zone->GetTransform().TransformPoint(box->GetCenter());
-        goals.push_back({c.x - half.x, c.x + half.x, c.y + half.y + BONE_REACH});
+        const PathState* path = PathOf(zone->GetObject());
+        goals.push_back({c.x - half.x, c.x + half.x, c.y + half.y + BONE_REACH, path,
+                         path ? path->path->m_object.Get()->GetTransform().GetPosition() : engine::Vec3(0.f)});
     }
     float left = -1e9f, right = 1e9f, bottom = -1e9f;
     if (engine::Camera* camera = engine::Camera::Main()) {
@@ -220,7 +236,8 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
                 return {FlightEnd::CANNON, other, best, flown, outcome.launchVelocity, outcome.launchUp};
             }
         }
-        for (const Landing& goal : goals) {
+        for (const Landing& moving : goals) {
+            const Landing goal = moving.At(*this, ahead + flown);
             const float clearance = std::min(p.x - goal.left, goal.right - p.x);
             if (v.y < 0.f && p.y < goal.top && p.y - v.y * STEP >= goal.top && clearance > 0.f)
                 return {FlightEnd::GOAL, nullptr, clearance, flown, outcome.launchVelocity, outcome.launchUp};

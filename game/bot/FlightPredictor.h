@@ -5,7 +5,8 @@
 // The launch gives the ragdoll's root and hips bodies one impulse each along the barrel; the
 // joints between the bones are internal, so the centre of mass of the whole ragdoll leaves at
 // (2 x force / total mass) along the barrel and then falls freely. Cannons are predicted from
-// their own swing or spin rule and their path; everything is read, nothing is changed.
+// their own swing or spin rule and their path, and a goal on a path from its path; everything is
+// read, nothing is changed.
 
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Math.h"
 
 class Cannon;
+class CannonFuse;
 class ObjectPath;
 class TargetZone;
 namespace engine {
@@ -28,6 +30,9 @@ struct CannonPose {
 };
 
 enum class FlightEnd { CANNON, GOAL, LOST };
+
+// The fuse that fires `cannon`, or none.
+const CannonFuse* FuseOf(engine::World& world, const Cannon& cannon);
 
 struct FlightOutcome {
     FlightEnd end = FlightEnd::LOST;
@@ -73,8 +78,10 @@ private:
         engine::Vec3 last{0.f};
         bool moving = false;
     };
-    const PathState* PathOf(const Cannon& cannon) const;
-    engine::Vec3 PredictPathPosition(const PathState& path, const Cannon& cannon, double ahead) const;
+    // The path that moves `object` or an object above it, or none.
+    const PathState* PathOf(const engine::SceneObject& object) const;
+    // `holding`: the moved object's cannon holds the ragdoll (paths told to move only then).
+    engine::Vec3 PredictPathPosition(const PathState& path, bool holding, double ahead) const;
 
     engine::World& m_world;
     std::vector<PathState> m_paths;
