@@ -72,7 +72,9 @@ void FlightPredictor::Observe() {
     for (ObjectPath* path : m_world.FindObjectsOfType<ObjectPath>()) {
         engine::SceneObject* object = path->m_object.Get();
         if (!object) continue;
-        PathState state{path, object->GetTransform().GetPosition(), false};
+        PathState state{path, object->GetTransform().GetPosition(), false, {}};
+        if (engine::SceneObject* container = path->m_pointsContainer.Get())
+            for (const auto& child : container->GetChildren()) state.points.push_back(child->GetTransform().GetPosition());
         for (const PathState& before : m_paths)
             if (before.path == path) state.moving = glm::length(state.last - before.last) > 1e-5f;
         seen.push_back(state);
@@ -93,9 +95,7 @@ const FlightPredictor::PathState* FlightPredictor::PathOf(const engine::SceneObj
 engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, bool holding, double ahead) const {
     const ObjectPath& path = *state.path;
     // The waypoints stand still: the path took their places from these same objects.
-    std::vector<engine::Vec3> points;
-    if (engine::SceneObject* container = path.m_pointsContainer.Get())
-        for (const auto& child : container->GetChildren()) points.push_back(child->GetTransform().GetPosition());
+    const std::vector<engine::Vec3>& points = state.points;
     const auto n = static_cast<std::int32_t>(points.size());
     engine::Vec3 at = path.m_object.Get()->GetTransform().GetPosition();
     const bool moves = !path.m_updateOnlyWhenHasRagdoll || state.moving || holding;

@@ -77,6 +77,7 @@ private:
         const ObjectPath* path;
         engine::Vec3 last{0.f};
         bool moving = false;
+        std::vector<engine::Vec3> points;  // the waypoints, which stand still
     };
     // The path that moves `object` or an object above it, or none.
     const PathState* PathOf(const engine::SceneObject& object) const;

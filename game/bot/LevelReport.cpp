@@ -118,13 +118,14 @@ void PrintLevelReport(const LevelReport& report, std::FILE* out) {
 }
 
 int RunLevelReports(std::unique_ptr<engine::World>& current, engine::AssetDatabase& assets, const std::string& scene,
-                    std::FILE* out, const std::function<bool()>& keepGoing) {
+                    std::FILE* out, int lastLevel, const std::function<bool()>& keepGoing) {
     auto* levels = current ? current->FindObjectOfType<LevelManager>() : nullptr;
     if (!levels) {
         std::fprintf(out, "level report: the scene %s has no level manager\n", scene.c_str());
         return 2;
     }
-    const int authored = static_cast<int>(levels->m_levels.size());
+    int authored = static_cast<int>(levels->m_levels.size());
+    if (lastLevel >= 1) authored = std::min(authored, lastLevel);
     current.reset();
     const bool hadStored = engine::Preferences::HasKey(LevelManager::PREFS_CURRENT_LEVEL);
     const int stored = hadStored ? engine::Preferences::GetInt(LevelManager::PREFS_CURRENT_LEVEL) : 0;

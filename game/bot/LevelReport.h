@@ -47,10 +47,10 @@ LevelReport ReportLevel(engine::World& world, int levelNumber, int samples = 64,
 // One line per level: "level  7  attempts 1  difficulty  3.2  | Cannon1 48% | Cannon2 31% (path)".
 void PrintLevelReport(const LevelReport& report, std::FILE* out);
 
-// Reports every authored level of the game scene `scene`, each in a fresh world started at that
+// Reports every authored level of the game scene `scene` (up to `lastLevel` when that is 1 or more), each in a fresh world started at that
 // level, one line each to `out`, and puts the stored level number back afterwards. The world
 // `current` (holding that scene) is used to count the levels and is then released. Returns 0
 // when the bot finished every level, 1 otherwise, 2 when the scene has no level manager.
 // `keepGoing` is asked between levels; false ends the report.
 int RunLevelReports(std::unique_ptr<engine::World>& current, engine::AssetDatabase& assets, const std::string& scene,
-                    std::FILE* out, const std::function<bool()>& keepGoing = {});
+                    std::FILE* out, int lastLevel = 0, const std::function<bool()>& keepGoing = {});

@@ -74,13 +74,14 @@ TEST(AutoplayRunTest, PrintsEachLevelAsItEndsAndAStopSignalSavesAndEndsTheRun) {
     fs::remove_all(data);
 }
 
-// The designer's report plays every level in turn and leaves the player's progress as it was.
-TEST(AutoplayRunTest, TheLevelReportPrintsALinePerAuthoredLevelAndKeepsTheStoredLevel) {
+// The designer's report plays the levels in turn (here the first three: the bot's tests play them
+// all) and leaves the player's progress as it was.
+TEST(AutoplayRunTest, TheLevelReportPrintsALinePerLevelAndKeepsTheStoredLevel) {
     const fs::path data = fs::temp_directory_path() / ("pell_level_report_" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     std::ofstream(data / "preferences.json") << "{\"entries\": {\"CurrentLevel\": {\"type\": \"int\", \"value\": 5}}}\n";
-    const std::string command = std::string(PELL_GAME_EXECUTABLE) + " --level-report --data-dir '" + data.string() + "' 2>/dev/null";
+    const std::string command = std::string(PELL_GAME_EXECUTABLE) + " --level-report --until-level 3 --data-dir '" + data.string() + "' 2>/dev/null";
     std::FILE* run = ::popen(command.c_str(), "r");
     ASSERT_NE(run, nullptr);
     char line[512];
@@ -97,11 +98,7 @@ TEST(AutoplayRunTest, TheLevelReportPrintsALinePerAuthoredLevelAndKeepsTheStored
     }
     const int status = ::pclose(run);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << all;
-    int authored = 0;
-    while (fs::exists(fs::path("assets/Levels") / ((authored < 9 ? "Level0" : "Level") + std::to_string(authored + 1) + ".json")))
-        ++authored;
-    EXPECT_GE(authored, 30);
-    EXPECT_EQ(levels, authored) << all;
+    EXPECT_EQ(levels, 3) << all;
     EXPECT_EQ(StoredLevel(data), 5);
     fs::remove_all(data);
 }
