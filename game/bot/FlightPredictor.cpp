@@ -129,29 +129,35 @@ engine::Vec3 FlightPredictor::MeasureLaunch(const engine::SceneObject& ragdoll, 
     return mass.momentum / mass.mass - engine::Physics::GetGravity() * static_cast<float>(since);
 }
 
-engine::Vec3 FlightPredictor::MouthAt(const Cannon& cannon, const Mouth& mouth, double ahead) const {
-    const CannonPose pose = PredictCannon(cannon, ahead);
+engine::Vec3 FlightPredictor::MouthAt(const CannonNow& cannon, const Mouth& mouth, double ahead) const {
+    const CannonPose pose = PredictFrom(cannon, ahead);
     // The barrel turns about z only, so its frame follows from its up direction.
     const engine::Vec3 right(pose.up.y, -pose.up.x, 0.f);
     return pose.pivot + right * mouth.offset.x + pose.up * mouth.offset.y + engine::Vec3(0, 0, mouth.offset.z);
 }
 
-CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) const {
+FlightPredictor::CannonNow FlightPredictor::Now(const Cannon& cannon) const {
     const engine::Transform& t = cannon.GetTransform();
-    CannonPose pose{t.GetPosition(), t.Up()};
+    CannonNow now{&cannon, t.GetPosition(), t.Up(), t.Forward(), PathOf(cannon.GetObject()), engine::Vec3(0.f)};
+    if (now.path) now.pathObject = now.path->path->m_object.Get()->GetTransform().GetPosition();
+    return now;
+}
+
+CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) const { return PredictFrom(Now(cannon), ahead); }
+
+CannonPose FlightPredictor::PredictFrom(const CannonNow& now, double ahead) const {
+    const Cannon& cannon = *now.cannon;
+    CannonPose pose{now.position, now.up};
     if (cannon.m_cannonMoveAngle >= Cannon::FULL_TURN) {
         const float degrees = cannon.m_cameraRotationSpeed * static_cast<float>(ahead) * (cannon.m_cannonMoveAngle * -0.5f);
-        pose.up = glm::angleAxis(glm::radians(degrees), t.Forward()) * pose.up;
+        pose.up = glm::angleAxis(glm::radians(degrees), now.forward) * pose.up;
     } else {
         const double when = m_world.GetTime().gameTime + ahead;
         const float angle = cannon.StartAngle() +
                             static_cast<float>(std::sin(cannon.m_cameraRotationSpeed * when)) * cannon.m_cannonMoveAngle;
         pose.up = RotateAboutZ({0, 1, 0}, angle);
     }
-    if (const PathState* path = PathOf(cannon.GetObject())) {
-        const engine::Vec3 offset = pose.pivot - path->path->m_object.Get()->GetTransform().GetPosition();
-        pose.pivot = PredictPathPosition(*path, cannon.IsFull(), ahead) + offset;
-    }
+    if (now.path) pose.pivot = PredictPathPosition(*now.path, cannon.IsFull(), ahead) + (pose.pivot - now.pathObject);
     return pose;
 }
 
@@ -180,9 +186,9 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
     outcome.launchVelocity = v;
     outcome.launchUp = launch.up;
 
-    std::vector<std::pair<const Cannon*, Mouth>> others;
+    std::vector<std::pair<CannonNow, Mouth>> others;
     for (Cannon* other : m_world.FindObjectsOfType<Cannon>())
-        if (other != &cannon) others.emplace_back(other, MouthOf(*other));
+        if (other != &cannon) others.emplace_back(Now(*other), MouthOf(*other));
     // The goal is reached when the centre of mass comes down onto its box, within the bones'
     // reach above the top face. A goal on a path carries its box along.
     struct Landing {
@@ -220,7 +226,7 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
         if (p.x < left || p.x > right || p.y < bottom) break;
         const float flown = t + STEP;
         for (const auto& [other, mouth] : others) {
-            const float d = glm::length(p - MouthAt(*other, mouth, ahead + flown));
+            const float d = glm::length(p - MouthAt(other, mouth, ahead + flown));
             const float clearance = mouth.radius + ROOT_RADIUS - d;
             if (clearance > 0.f) {
                 // Deepest point of this pass through the mouth.
@@ -229,11 +235,11 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
                 for (float s = flown + STEP; s < flown + 0.5f; s += STEP) {
                     q += w * STEP + g * (0.5f * STEP * STEP);
                     w += g * STEP;
-                    const float c = mouth.radius + ROOT_RADIUS - glm::length(q - MouthAt(*other, mouth, ahead + s));
+                    const float c = mouth.radius + ROOT_RADIUS - glm::length(q - MouthAt(other, mouth, ahead + s));
                     if (c < best) break;
                     best = c;
                 }
-                return {FlightEnd::CANNON, other, best, flown, outcome.launchVelocity, outcome.launchUp};
+                return {FlightEnd::CANNON, other.cannon, best, flown, outcome.launchVelocity, outcome.launchUp};
             }
         }
         for (const Landing& moving : goals) {

@@ -72,7 +72,18 @@ private:
         float radius = MOUTH_RADIUS;
     };
     static Mouth MouthOf(const Cannon& cannon);
-    engine::Vec3 MouthAt(const Cannon& cannon, const Mouth& mouth, double ahead) const;
+    // What a prediction reads from a cannon's transform and path, read once per launch predicted
+    // rather than once per step of the flight.
+    struct PathState;
+    struct CannonNow {
+        const Cannon* cannon;
+        engine::Vec3 position, up, forward;
+        const PathState* path;
+        engine::Vec3 pathObject;  // where the path's object stands
+    };
+    CannonNow Now(const Cannon& cannon) const;
+    CannonPose PredictFrom(const CannonNow& now, double ahead) const;
+    engine::Vec3 MouthAt(const CannonNow& cannon, const Mouth& mouth, double ahead) const;
     struct PathState {
         const ObjectPath* path;
         engine::Vec3 last{0.f};
