@@ -43,7 +43,8 @@ public:
                                                double launchDelay, const engine::Vec3& correction,
                                                const std::vector<const Cannon*>& visited)>;
 
-    explicit GameBot(engine::World& world);
+    // A bot that doesn't aim taps once it has reacted to a capture, wherever the barrel points.
+    explicit GameBot(engine::World& world, bool aims = true);
 
     void BeforeFrame();
     void SetCaptureObserver(CaptureObserver observer) { m_captureObserver = std::move(observer); }
@@ -57,6 +58,7 @@ private:
     void MeasureLaunch(double now);
 
     engine::World& m_world;
+    bool m_aims = true;
     GameBotDetail::FlightPredictor m_predictor;
     bool m_releasePending = false;
     engine::Vec2 m_releaseAt{0.f};
