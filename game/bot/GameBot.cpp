@@ -76,9 +76,14 @@ bool GameBot::PressButtonOf(engine::SceneObject& screen) {
     return false;
 }
 
-std::string GameBot::CannonKey(const Cannon& cannon) const {
+std::string GameBot::CannonKey(const Cannon& cannon) {
     auto* levels = m_world.FindObjectOfType<LevelManager>();
-    return std::to_string(levels ? levels->GetCurrentLevel() : 0) + ":" + cannon.GetObject().GetPath();
+    const std::int32_t level = levels ? levels->GetCurrentLevel() : 0;
+    if (level != m_correctionLevel) {
+        m_correction.clear();
+        m_correctionLevel = level;
+    }
+    return cannon.GetObject().GetPath();
 }
 
 void GameBot::MeasureLaunch(double now) {

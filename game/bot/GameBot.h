@@ -54,7 +54,8 @@ private:
     bool PressButtonOf(engine::SceneObject& screen);
     void PlayLevel();
     engine::Vec2 PlayfieldPoint() const;
-    std::string CannonKey(const Cannon& cannon) const;
+    // The key of a cannon's correction; a new level number first forgets the last level's.
+    std::string CannonKey(const Cannon& cannon);
     void MeasureLaunch(double now);
 
     engine::World& m_world;
@@ -77,9 +78,10 @@ private:
     double m_firedAt = 0.0;
     double m_launchDelay = FIRST_LAUNCH_DELAY;
     // How each cannon's launches differed from the prediction (velocity in the barrel's frame,
-    // units per second); learnt from earlier launches and kept across attempts, by level number
-    // and cannon path.
+    // units per second); learnt from earlier launches and kept across attempts of one level, by
+    // cannon path. Forgotten when the level number changes, so a long run keeps one level's worth.
     std::map<std::string, engine::Vec3> m_correction;
+    std::int32_t m_correctionLevel = 0;
     engine::Vec3 m_expected{0.f};  // the launch velocity expected at the tap
     engine::Vec3 m_expectedUp{0.f, 1.f, 0.f};  // and the barrel's direction then
     engine::Ref<Cannon> m_measured;  // the cannon whose launch is being measured
