@@ -9,8 +9,10 @@
 // its own collision object. Records live from a component's Add* call to its Remove* call.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -28,6 +30,7 @@ using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::JointRecord;
 using detail::PoseCache;
+using detail::RecordList;
 
 // ============================================================================================
 // Conversions
@@ -57,6 +60,22 @@ void Signatures(const Transform& t, std::uint64_t& signature, std::uint64_t& str
     }
     signature = s;
     structure = c;
+}
+
+// Signatures of the chain from t up to, not including, stop; false when stop is not above t.
+bool RelativeSignatures(const Transform& t, const Transform& stop, std::uint64_t& signature, std::uint64_t& structure) {
+    std::uint64_t s = 1469598103934665603ull, c = s;
+    for (const Transform* p = &t; p; p = p->GetParent()) {
+        if (p == &stop) {
+            signature = s;
+            structure = c;
+            return true;
+        }
+        auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        c = Mix(c, address);
+        s = Mix(Mix(s, address), p->GetChangeCount());
+    }
+    return false;
 }
 
 int DepthOf(const SceneObject& o) {
@@ -149,24 +168,37 @@ struct PhysicsSystem::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
-    std::vector<std::unique_ptr<BodyRecord>> bodies;        // in the order they were added
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were added
-    std::vector<std::unique_ptr<JointRecord>> joints;        // in the order they were added
+    RecordList<BodyRecord> bodies;
+    RecordList<ColliderRecord> colliders;
+    RecordList<JointRecord> joints;
+    // The records on each object, so that finding a collider's body and a body's colliders
+    // walks the hierarchy, not every record.
+    std::unordered_map<const SceneObject*, std::vector<BodyRecord*>> bodiesOn;
+    std::unordered_map<const SceneObject*, std::vector<ColliderRecord*>> collidersOn;
+    detail::WorkQueue<ColliderRecord> unresolved;  // attachments to resolve
+    detail::WorkQueue<BodyRecord> shapesToRebuild;
+    detail::WorkQueue<JointRecord> jointsToBuild;
     std::vector<BodyRecord*> writeOrder;  // bodies sorted by depth
     bool writeOrderDirty = true;
-    bool attachmentsDirty = true;
+    std::uint64_t stepIndex = 1;
     std::uint64_t nextId = 1;
     float fixedDeltaTime = 0.02f;
     Vec3 gravity{0.f};
+    double worldStepSeconds = 0;
 
     struct PairState {
         std::uint64_t a = 0, b = 0;  // collider ids, a < b
-        Ref<Collider> colliderA, colliderB;
+        ColliderRecord* colliderA = nullptr;  // removing a collider forgets its pairs
+        ColliderRecord* colliderB = nullptr;
         bool trigger = false;
+        bool entering = false;  // not touching (as this kind of pair) after the step before
         float minSeparation = 0.f;
-        std::vector<ContactPoint> points;  // as seen from a
+        std::vector<ContactPoint> points;  // as seen from a; kept only for entering pairs
     };
-    std::vector<PairState> pairs;  // touching after the last step, sorted by (a, b)
+    // Touching after the last step and listened to (or touching since they were), sorted by
+    // (a, b). Pairs that nobody listens to are never collected.
+    std::vector<PairState> pairs;
+    std::vector<PairState> current;  // this step's, kept for its capacity
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&broadphaseFilter);
@@ -175,18 +207,21 @@ struct PhysicsSystem::Impl {
     }
 
     ~Impl() {
-        for (auto& j : joints) DropConstraint(*j);
-        for (auto& c : colliders)
-            if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
-        for (auto& b : bodies)
-            if (b->inWorld) world.removeRigidBody(b->body.get());
+        joints.ForEach([&](JointRecord& j) { DropConstraint(j); });
+        colliders.ForEach([&](ColliderRecord& c) {
+            if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+        });
+        bodies.ForEach([&](BodyRecord& b) {
+            if (b.inWorld) world.removeRigidBody(b.body.get());
+        });
     }
 
     void SetGravity(const Vec3& g) {
         gravity = g;
         world.setGravity(ToBt(g));
-        for (auto& b : bodies)
-            if (b->body) ApplyGravity(*b);
+        bodies.ForEach([&](BodyRecord& b) {
+            if (b.body) ApplyGravity(b);
+        });
     }
 
     void ApplyGravity(BodyRecord& b) {
@@ -251,11 +286,41 @@ struct PhysicsSystem::Impl {
 
     // The nearest body record on the object or above it.
     BodyRecord* OwnerOf(const SceneObject& object) {
-        for (const SceneObject* o = &object; o; o = o->GetParent())
-            for (RigidBody* rb : o->GetComponents<RigidBody>())
+        for (const SceneObject* o = &object; o; o = o->GetParent()) {
+            auto it = bodiesOn.find(o);
+            if (it == bodiesOn.end()) continue;
+            if (it->second.size() == 1) return it->second[0];
+            for (RigidBody* rb : o->GetComponents<RigidBody>())  // the first in component order
                 if (rb->m_record) return rb->m_record;
+        }
         return nullptr;
     }
+
+    template <class Record>
+    static void Unlist(std::unordered_map<const SceneObject*, std::vector<Record*>>& on, const SceneObject& o,
+                       Record* r) {
+        auto it = on.find(&o);
+        if (it == on.end()) return;
+        std::erase(it->second, r);
+        if (it->second.empty()) on.erase(it);
+    }
+
+    void Queue(ColliderRecord& c) { unresolved.Push(c); }
+
+    // Every collider on the object or below it, whose body may have changed.
+    void QueueBelow(const SceneObject& o) {
+        auto it = collidersOn.find(&o);
+        if (it != collidersOn.end())
+            for (ColliderRecord* c : it->second) Queue(*c);
+        for (auto& child : o.GetChildren()) QueueBelow(*child);
+    }
+
+    void QueueRebuild(BodyRecord& b) {
+        b.shapeDirty = true;
+        shapesToRebuild.Push(b);
+    }
+
+    void QueueJoint(JointRecord& j) { jointsToBuild.Push(j); }
 
     // ----------------------------------------------------------------------------------------
     // Colliders and attachments
@@ -316,11 +381,13 @@ struct PhysicsSystem::Impl {
         }
         if (c.owner) {
             BodyRecord* owner = c.owner;
+            std::erase(owner->triggers, &c);
             auto it = std::find(owner->solids.begin(), owner->solids.end(), &c);
             if (it != owner->solids.end()) {
                 owner->solids.erase(it);
-                // Rebuilt at once: the old compound must not outlive the child shape it holds.
-                RebuildShape(*owner);
+                // The body's compound may hold the child shape until it is rebuilt.
+                owner->retired.push_back(std::move(c.shape));
+                QueueRebuild(*owner);
             }
         }
         c.owner = nullptr;
@@ -337,15 +404,18 @@ struct PhysicsSystem::Impl {
         c.pose.position = t.GetPosition();
         c.pose.rotation = t.GetRotation();
         c.shape = BuildShape(component, c.scale);
+        c.onBodyObject = owner && &owner->component->GetObject() == &component.GetObject();
+        if (owner) RelativeSignatures(t, owner->component->GetTransform(), c.relativeSignature, c.relativeStructure);
         ComputeLocalPose(c);
         c.dirty = false;
         if (owner && !c.trigger) {
             auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), &c,
                                        [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
             owner->solids.insert(at, &c);
-            owner->shapeDirty = true;
+            QueueRebuild(*owner);
             return;
         }
+        if (owner) owner->triggers.push_back(&c);
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.shape.get());
         c.object->setUserIndex(detail::RECORD_COLLIDER);
@@ -368,7 +438,10 @@ struct PhysicsSystem::Impl {
 
     void RebuildShape(BodyRecord& b) {
         b.shapeDirty = false;
-        if (!b.body) return;
+        if (!b.body) {
+            b.retired.clear();
+            return;
+        }
         std::unique_ptr<btCollisionShape> shape;
         btCollisionShape* use = nullptr;
         if (b.solids.empty()) {
@@ -385,19 +458,26 @@ struct PhysicsSystem::Impl {
         RemoveFromWorld(b);  // drops the pairs, whose collision algorithms depend on the old shape
         b.body->setCollisionShape(use ? use : shape.get());
         b.shape = std::move(shape);
+        b.retired.clear();
         ApplySettings(b);  // inertia follows the shape; adds the body back
     }
 
-    // Every collider to the nearest body above it; shapes rebuilt where their parts changed.
+    // Queued colliders to the nearest body above them; shapes rebuilt where their parts changed.
+    // Both in the order the records were added, so that Bullet sees the same sequence of
+    // changes however the queue was filled.
     void ResolveAttachments() {
-        attachmentsDirty = false;
-        for (auto& c : colliders) {
+        for (ColliderRecord* c : unresolved.Take()) {
             BodyRecord* owner = OwnerOf(c->component->GetObject());
             if (owner == c->owner && !c->dirty && c->trigger == c->component->IsTrigger()) continue;
             Detach(*c);
             Attach(*c, owner);
         }
-        for (auto& b : bodies)
+        RebuildShapes();
+    }
+
+    void RebuildShapes() {
+        if (shapesToRebuild.Empty()) return;
+        for (BodyRecord* b : shapesToRebuild.Take())
             if (b->shapeDirty) RebuildShape(*b);
     }
 
@@ -417,14 +497,21 @@ struct PhysicsSystem::Impl {
             b.pose.structure = structure;
             b.depth = DepthOf(b.component->GetObject());
             writeOrderDirty = true;
-            attachmentsDirty = true;
+            QueueBelow(b.component->GetObject());
         }
         Vec3 scale = t.GetLossyScale();
-        for (ColliderRecord* c : b.solids)
-            if (c->scale != scale && &c->component->GetObject() == &b.component->GetObject()) {
-                c->dirty = true;
-                attachmentsDirty = true;
-            }
+        if (scale != b.scale) {
+            // Shapes follow the scale; poses relative to the body too, offsets being scaled.
+            b.scale = scale;
+            for (auto* list : {&b.solids, &b.triggers})
+                for (ColliderRecord* c : *list)
+                    if (c->scale != c->component->GetTransform().GetLossyScale()) {
+                        c->dirty = true;
+                        Queue(*c);
+                    } else if (!c->onBodyObject) {
+                        RePose(*c);
+                    }
+        }
         Vec3 position = t.GetPosition();
         Quat rotation = t.GetRotation();
         if (position == b.pose.position && rotation == b.pose.rotation) return;
@@ -441,37 +528,66 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    void SyncCollider(ColliderRecord& c) {
-        c.layer = c.component->GetObject().GetLayer();
+    // Recomputes an attached collider's pose relative to its body; a solid's change reshapes it.
+    void RePose(ColliderRecord& c) {
+        Vec3 p = c.localPosition;
+        Quat q = c.localRotation;
+        ComputeLocalPose(c);
+        if (!c.trigger && (p != c.localPosition || q != c.localRotation)) QueueRebuild(*c.owner);
+    }
+
+    // An attached collider: re-posed relative to its body only when something between the two
+    // changed; a trigger's own object follows the body whenever the body moved.
+    void SyncAttached(ColliderRecord& c) {
         const Transform& t = c.component->GetTransform();
-        bool onBodyObject = c.owner && &c.owner->component->GetObject() == &c.component->GetObject();
-        bool moved = false;
-        if (!onBodyObject) {
+        if (!c.onBodyObject) {
             std::uint64_t signature, structure;
-            Signatures(t, signature, structure);
-            if (signature != c.pose.signature) {
-                moved = true;
-                c.pose.signature = signature;
-                if (structure != c.pose.structure) {
-                    c.pose.structure = structure;
-                    attachmentsDirty = true;  // it may belong to another body now
+            if (!RelativeSignatures(t, c.owner->component->GetTransform(), signature, structure)) {
+                Queue(c);  // no longer below its body
+                return;
+            }
+            if (signature != c.relativeSignature) {
+                c.relativeSignature = signature;
+                if (structure != c.relativeStructure) {
+                    c.relativeStructure = structure;
+                    Queue(c);  // it may belong to another body now
                 }
                 if (t.GetLossyScale() != c.scale) {
                     c.dirty = true;
-                    attachmentsDirty = true;
+                    Queue(c);
                 }
-                c.pose.position = t.GetPosition();
-                c.pose.rotation = t.GetRotation();
-                if (c.owner) {
-                    Vec3 p = c.localPosition;
-                    Quat q = c.localRotation;
-                    ComputeLocalPose(c);
-                    if (!c.trigger && (p != c.localPosition || q != c.localRotation)) c.owner->shapeDirty = true;
-                }
+                RePose(c);
             }
         }
-        // Triggers of a body follow it every step; static colliders only when they were moved.
-        if (c.object && (c.owner || moved)) {
+        if (c.object) {
+            // Bullet brings the AABB of the (always active) trigger object up to date itself.
+            btTransform x = ShapeWorldPose(c);
+            if (!(x == c.object->getWorldTransform())) c.object->setWorldTransform(x);
+        }
+    }
+
+    void SyncCollider(ColliderRecord& c) {
+        c.layer = c.component->GetObject().GetLayer();
+        if (c.owner) {
+            SyncAttached(c);
+            return;
+        }
+        const Transform& t = c.component->GetTransform();
+        std::uint64_t signature, structure;
+        Signatures(t, signature, structure);
+        if (signature == c.pose.signature) return;
+        c.pose.signature = signature;
+        if (structure != c.pose.structure) {
+            c.pose.structure = structure;
+            Queue(c);  // it may belong to a body now
+        }
+        if (t.GetLossyScale() != c.scale) {
+            c.dirty = true;
+            Queue(c);
+        }
+        c.pose.position = t.GetPosition();
+        c.pose.rotation = t.GetRotation();
+        if (c.object) {
             btTransform x = ShapeWorldPose(c);
             if (!(x == c.object->getWorldTransform())) {
                 c.object->setWorldTransform(x);
@@ -482,15 +598,11 @@ struct PhysicsSystem::Impl {
 
     void Prepare() {
         if (Physics::GetGravity() != gravity) SetGravity(Physics::GetGravity());
-        if (attachmentsDirty) ResolveAttachments();
-        for (auto& b : bodies) SyncBody(*b);
-        for (auto& c : colliders) SyncCollider(*c);
-        if (attachmentsDirty) {
-            ResolveAttachments();
-            for (auto& c : colliders) SyncCollider(*c);
-        }
-        for (auto& b : bodies)
-            if (b->shapeDirty) RebuildShape(*b);
+        if (!unresolved.Empty()) ResolveAttachments();
+        bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
+        colliders.ForEach([&](ColliderRecord& c) { SyncCollider(c); });
+        if (!unresolved.Empty()) ResolveAttachments();  // attaching poses them afresh
+        RebuildShapes();
         BuildJoints();
     }
 
@@ -501,7 +613,7 @@ struct PhysicsSystem::Impl {
     void WriteBack() {
         if (writeOrderDirty) {
             writeOrder.clear();
-            for (auto& b : bodies) writeOrder.push_back(b.get());
+            bodies.ForEach([&](BodyRecord& b) { writeOrder.push_back(&b); });
             std::stable_sort(writeOrder.begin(), writeOrder.end(),
                              [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
             writeOrderDirty = false;
@@ -530,12 +642,15 @@ struct PhysicsSystem::Impl {
     void Step(float dt) {
         if (dt != fixedDeltaTime) {
             fixedDeltaTime = dt;
-            for (auto& b : bodies) ApplySettings(*b);
+            bodies.ForEach([&](BodyRecord& b) { ApplySettings(b); });
         }
         Prepare();
+        auto start = std::chrono::steady_clock::now();
         world.stepSimulation(dt, 0);
-        for (auto& b : bodies) b->stepped = b->inWorld;
+        worldStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bodies.ForEach([](BodyRecord& b) { b.stepped = b.inWorld; });
         WriteBack();
+        ++stepIndex;
     }
 
     // ----------------------------------------------------------------------------------------
@@ -557,8 +672,30 @@ struct PhysicsSystem::Impl {
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
-    std::vector<PairState> CollectPairs() {
-        std::vector<PairState> current;
+    // Whether a component on the collider's object or on its body's object takes the calls of
+    // this kind of pair; worked out once per step and collider.
+    bool Listens(ColliderRecord& c, bool trigger) {
+        if (c.listenStep != stepIndex) {
+            c.listenStep = stepIndex;
+            c.listensTrigger = c.listensContact = false;
+            auto scan = [&](const SceneObject& o) {
+                for (auto& component : o.GetAllComponents()) {
+                    std::uint32_t hooks = component->GetHooks();
+                    if (!(hooks & (Component::HOOK_TRIGGER | Component::HOOK_CONTACT)) || !component->IsActiveAndEnabled())
+                        continue;
+                    c.listensTrigger = c.listensTrigger || (hooks & Component::HOOK_TRIGGER);
+                    c.listensContact = c.listensContact || (hooks & Component::HOOK_CONTACT);
+                }
+            };
+            const SceneObject& own = c.component->GetObject();
+            scan(own);
+            if (c.owner && &c.owner->component->GetObject() != &own) scan(c.owner->component->GetObject());
+        }
+        return trigger ? c.listensTrigger : c.listensContact;
+    }
+
+    void CollectPairs() {
+        current.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -580,17 +717,22 @@ struct PhysicsSystem::Impl {
                 for (std::size_t j = first; j < current.size(); ++j)
                     if (current[j].a == ca->id && current[j].b == cb->id) pair = &current[j];
                 if (!pair) {
+                    bool trigger = ca->trigger || cb->trigger;
+                    const PairState* before = FindPair(ca->id, cb->id);
+                    if (!before && !Listens(*ca, trigger) && !Listens(*cb, trigger)) continue;
                     PairState fresh;
                     fresh.a = ca->id;
                     fresh.b = cb->id;
-                    fresh.colliderA = MakeRef(ca->component);
-                    fresh.colliderB = MakeRef(cb->component);
-                    fresh.trigger = ca->trigger || cb->trigger;
+                    fresh.colliderA = ca;
+                    fresh.colliderB = cb;
+                    fresh.trigger = trigger;
+                    fresh.entering = !(before && before->trigger == trigger);
                     fresh.minSeparation = p.getDistance();
                     current.push_back(std::move(fresh));
                     pair = &current.back();
                 }
                 pair->minSeparation = std::min(pair->minSeparation, float(p.getDistance()));
+                if (!pair->entering) continue;  // points go only with an enter call
                 // Bullet's normal points from body 1 towards body 0.
                 Vec3 normal = FromBt(p.m_normalWorldOnB);
                 if (flip) normal = -normal;
@@ -599,24 +741,25 @@ struct PhysicsSystem::Impl {
             }
         }
         std::erase_if(current, [&](const PairState& p) {
-            const PairState* before = FindPair(p.a, p.b);
-            bool was = before && before->trigger == p.trigger;
-            float limit = p.trigger ? (was ? TRIGGER_STAY : TRIGGER_ENTER) : (was ? CONTACT_STAY : CONTACT_ENTER);
+            float limit = p.trigger ? (p.entering ? TRIGGER_ENTER : TRIGGER_STAY) : (p.entering ? CONTACT_ENTER : CONTACT_STAY);
             return !(p.minSeparation < limit);
         });
         std::sort(current.begin(), current.end(),
                   [](const PairState& x, const PairState& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
-        return current;
     }
 
     struct Event {
         PairState pair;
+        Ref<Collider> colliderA, colliderB;  // calls may destroy either
         bool enter = false;
     };
 
     // Enters and exits of this step against the last one, in pair order.
-    std::vector<Event> DiffPairs(std::vector<PairState>& current) {
+    std::vector<Event> DiffPairs() {
         std::vector<Event> events;
+        auto add = [&](const PairState& p, bool enter) {
+            events.push_back({p, MakeRef(p.colliderA->component), MakeRef(p.colliderB->component), enter});
+        };
         std::size_t i = 0, j = 0;
         while (i < pairs.size() || j < current.size()) {
             bool takeOld = j == current.size() ||
@@ -624,19 +767,19 @@ struct PhysicsSystem::Impl {
             bool takeNew = i == pairs.size() ||
                            (j < current.size() && std::tie(current[j].a, current[j].b) < std::tie(pairs[i].a, pairs[i].b));
             if (takeOld) {
-                events.push_back({pairs[i++], false});
+                add(pairs[i++], false);
             } else if (takeNew) {
-                events.push_back({current[j++], true});
+                add(current[j++], true);
             } else {
                 if (pairs[i].trigger != current[j].trigger) {
-                    events.push_back({pairs[i], false});
-                    events.push_back({current[j], true});
+                    add(pairs[i], false);
+                    add(current[j], true);
                 }
                 ++i;
                 ++j;
             }
         }
-        pairs = std::move(current);
+        pairs.swap(current);
         return events;
     }
 
@@ -676,15 +819,16 @@ struct PhysicsSystem::Impl {
     }
 
     void DeliverEvents() {
-        std::vector<PairState> current = CollectPairs();
-        std::vector<Event> events = DiffPairs(current);
+        if (pairs.empty() && dispatcher.getNumManifolds() == 0) return;
+        CollectPairs();
+        std::vector<Event> events = DiffPairs();
         for (const Event& e : events) {
-            Collider* a = e.pair.colliderA.Get();
-            Collider* b = e.pair.colliderB.Get();
+            Collider* a = e.colliderA.Get();
+            Collider* b = e.colliderB.Get();
             if (!a || !b) continue;
             Deliver(*a, *b, e, true);
-            a = e.pair.colliderA.Get();
-            b = e.pair.colliderB.Get();
+            a = e.colliderA.Get();
+            b = e.colliderB.Get();
             if (!a || !b) continue;
             Deliver(*b, *a, e, false);
         }
@@ -701,8 +845,11 @@ struct PhysicsSystem::Impl {
     void DropConstraint(JointRecord& j) {
         if (j.constraint) world.removeConstraint(j.constraint.get());
         j.constraint.reset();
+        if (j.bodyA) std::erase(j.bodyA->joints, &j);
+        if (j.bodyB) std::erase(j.bodyB->joints, &j);
         j.bodyA = j.bodyB = nullptr;
         j.dirty = true;
+        QueueJoint(j);
     }
 
     // The joint's frame in world space: origin at the anchor, x along the axis, y along the
@@ -787,6 +934,8 @@ struct PhysicsSystem::Impl {
         }
         j->bodyA = a;
         j->bodyB = b;
+        a->joints.push_back(j);
+        b->joints.push_back(j);
         j->constraint = std::move(constraint);
         world.addConstraint(j->constraint.get(), !j->component->GetEnableCollision());
         a->body->activate(true);
@@ -794,8 +943,13 @@ struct PhysicsSystem::Impl {
         j->dirty = false;
     }
 
+    // Joints waiting for their bodies, in the order they were added; those still waiting stay.
     void BuildJoints() {
-        for (auto& j : joints) BuildJoint(*j);
+        if (jointsToBuild.Empty()) return;
+        for (JointRecord* j : jointsToBuild.Take()) {
+            BuildJoint(*j);
+            if (j->dirty) QueueJoint(*j);
+        }
     }
 
     void UpdateLimits(JointRecord& j) {
@@ -875,9 +1029,10 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
 PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
-    for (auto& b : m_impl->bodies) b->component->m_record = nullptr, b->component->m_system = nullptr;
-    for (auto& c : m_impl->colliders) c->component->m_record = nullptr, c->component->m_system = nullptr;
-    for (auto& j : m_impl->joints) j->component->m_record = nullptr, j->component->m_system = nullptr;
+    m_impl->bodies.ForEach([](BodyRecord& b) { b.component->m_record = nullptr, b.component->m_system = nullptr; });
+    m_impl->colliders.ForEach(
+        [](ColliderRecord& c) { c.component->m_record = nullptr, c.component->m_system = nullptr; });
+    m_impl->joints.ForEach([](JointRecord& j) { j.component->m_record = nullptr, j.component->m_system = nullptr; });
 }
 
 void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) {
@@ -891,6 +1046,8 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3&
 }
 
 void PhysicsSystem::SyncTransforms() { m_impl->Prepare(); }
+
+double PhysicsSystem::GetWorldStepSeconds() const { return m_impl->worldStepSeconds; }
 
 void PhysicsSystem::AddBody(RigidBody& component) {
     if (component.m_record) return;
@@ -918,12 +1075,15 @@ void PhysicsSystem::AddBody(RigidBody& component) {
         b->body->setUserPointer(b.get());
         b->body->setSleepingThresholds(0.05f, 0.05f);
     }
-    component.m_record = b.get();
-    impl.bodies.push_back(std::move(b));
-    impl.ApplySettings(*impl.bodies.back());
+    b->scale = t.GetLossyScale();
+    BodyRecord* record = impl.bodies.Add(std::move(b));
+    component.m_record = record;
+    impl.bodiesOn[&component.GetObject()].push_back(record);
+    impl.ApplySettings(*record);
     impl.writeOrderDirty = true;
-    impl.attachmentsDirty = true;
+    impl.QueueRebuild(*record);
     // Colliders below it may belong to it now; a shape appears only once they are resolved.
+    impl.QueueBelow(component.GetObject());
     impl.ResolveAttachments();
 }
 
@@ -931,18 +1091,20 @@ void PhysicsSystem::RemoveBody(RigidBody& component) {
     Impl& impl = *m_impl;
     BodyRecord* b = component.m_record;
     if (!b) return;
-    for (auto& j : impl.joints)
-        if (j->bodyA == b || j->bodyB == b) impl.DropConstraint(*j);
-    for (auto& c : impl.colliders)
-        if (c->owner == b) {
-            impl.Detach(*c);
-            c->dirty = true;
-        }
+    for (JointRecord* j : std::vector<JointRecord*>(b->joints)) impl.DropConstraint(*j);
+    std::vector<ColliderRecord*> attached(b->solids);
+    attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderRecord* c : attached) {
+        impl.Detach(*c);
+        c->dirty = true;
+        impl.Queue(*c);
+    }
     impl.RemoveFromWorld(*b);
     component.m_record = nullptr;
-    std::erase_if(impl.bodies, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
+    impl.shapesToRebuild.Drop(*b);
+    impl.Unlist(impl.bodiesOn, component.GetObject(), b);
+    impl.bodies.Remove(b);
     impl.writeOrderDirty = true;
-    impl.attachmentsDirty = true;
 }
 
 void PhysicsSystem::UpdateBodySettings(RigidBody& component) {
@@ -955,9 +1117,10 @@ void PhysicsSystem::AddCollider(Collider& component) {
     auto c = std::make_unique<ColliderRecord>();
     c->component = &component;
     c->id = impl.nextId++;
-    component.m_record = c.get();
-    impl.colliders.push_back(std::move(c));
-    impl.attachmentsDirty = true;
+    ColliderRecord* record = impl.colliders.Add(std::move(c));
+    component.m_record = record;
+    impl.collidersOn[&component.GetObject()].push_back(record);
+    impl.Queue(*record);
     impl.ResolveAttachments();
 }
 
@@ -968,13 +1131,15 @@ void PhysicsSystem::RemoveCollider(Collider& component) {
     impl.Detach(*c);
     impl.ForgetPairsOf(c->id);
     component.m_record = nullptr;
-    std::erase_if(impl.colliders, [c](const std::unique_ptr<ColliderRecord>& r) { return r.get() == c; });
+    impl.unresolved.Drop(*c);
+    impl.Unlist(impl.collidersOn, component.GetObject(), c);
+    impl.colliders.Remove(c);
 }
 
 void PhysicsSystem::UpdateCollider(Collider& component) {
     if (ColliderRecord* c = component.m_record) {
         c->dirty = true;
-        m_impl->attachmentsDirty = true;
+        m_impl->Queue(*c);
     }
 }
 
@@ -983,9 +1148,10 @@ void PhysicsSystem::AddJoint(Joint& component) {
     auto j = std::make_unique<JointRecord>();
     j->component = &component;
     j->id = m_impl->nextId++;
-    component.m_record = j.get();
-    m_impl->joints.push_back(std::move(j));
-    m_impl->BuildJoint(*m_impl->joints.back());
+    JointRecord* record = m_impl->joints.Add(std::move(j));
+    component.m_record = record;
+    m_impl->BuildJoint(*record);
+    if (record->dirty) m_impl->QueueJoint(*record);
 }
 
 void PhysicsSystem::RemoveJoint(Joint& component) {
@@ -993,7 +1159,8 @@ void PhysicsSystem::RemoveJoint(Joint& component) {
     if (!j) return;
     m_impl->DropConstraint(*j);
     component.m_record = nullptr;
-    std::erase_if(m_impl->joints, [j](const std::unique_ptr<JointRecord>& r) { return r.get() == j; });
+    m_impl->jointsToBuild.Drop(*j);
+    m_impl->joints.Remove(j);
 }
 
 void PhysicsSystem::UpdateJoint(Joint& component) {
