@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -91,11 +91,10 @@ Result<std::shared_ptr<AudioClip>> AudioClip::DecodeOgg(const std::vector<std::u
 }
 
 Result<std::shared_ptr<AudioClip>> AudioClip::LoadFile(const std::filesystem::path& file, std::string_view name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(name, "cannot be opened");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.extension() == ".ogg") return DecodeOgg(bytes, name);
-    return DecodeWav(bytes, name);
+    auto bytes = ReadWholeFileBytes(file);
+    if (!bytes) return Fail(name, "cannot be opened");
+    if (file.extension() == ".ogg") return DecodeOgg(bytes.Value(), name);
+    return DecodeWav(bytes.Value(), name);
 }
 
 void AudioClip::RegisterDefaultLoader() {

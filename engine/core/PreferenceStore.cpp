@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -101,13 +100,12 @@ std::filesystem::path FilePreferenceStore::TempFile() const {
 void FilePreferenceStore::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(m_file, ec)) return;
-    std::ifstream in(m_file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    auto text = ReadWholeFile(m_file);
     std::string problem;
     std::map<std::string, Value, std::less<>> values;
     try {
-        Json doc = Json::parse(buffer.str());
+        if (!text) throw std::runtime_error("cannot be read");
+        Json doc = Json::parse(text.Value());
         if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object())
             throw std::runtime_error("no \"entries\" object");
         for (auto it = doc["entries"].begin(); it != doc["entries"].end(); ++it) {
