@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,9 +71,12 @@ Result<std::shared_ptr<AudioClip>> AudioClip::DecodeWav(const std::vector<std::u
             std::size_t values = bits == 16 ? chunkSize / 2 : chunkSize;
             values -= values % static_cast<std::size_t>(channels);
             std::vector<std::int16_t> samples(values);
-            for (std::size_t i = 0; i < values; ++i)
-                samples[i] = bits == 16 ? static_cast<std::int16_t>(ReadLe(body + 2 * i, 2))
-                                        : static_cast<std::int16_t>((static_cast<int>(body[i]) - 128) << 8);
+            if (bits == 16 && std::endian::native == std::endian::little)
+                std::memcpy(samples.data(), body, values * 2);  // the file's layout already
+            else
+                for (std::size_t i = 0; i < values; ++i)
+                    samples[i] = bits == 16 ? static_cast<std::int16_t>(ReadLe(body + 2 * i, 2))
+                                            : static_cast<std::int16_t>((static_cast<int>(body[i]) - 128) << 8);
             return Checked(std::move(samples), rate, channels, name);
         }
         at += 8 + chunkSize + (chunkSize & 1);

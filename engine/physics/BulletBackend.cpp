@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
@@ -147,6 +148,45 @@ struct BroadphaseFilter : btOverlapFilterCallback {
     }
 };
 
+ColliderRecord* ColliderOf(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == detail::RECORD_COLLIDER) return static_cast<ColliderRecord*>(o->getUserPointer());
+    auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+    if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[static_cast<std::size_t>(index)];
+    return b->solids.size() == 1 ? b->solids[0] : nullptr;
+}
+
+bool HasOwnMaterial(const ColliderRecord& c) { return c.friction != Collider::DEFAULT_FRICTION || c.restitution != 0.f; }
+
+// Bullet calls this for new contact points of objects flagged for it: those with a collider of
+// its own material. The child index picks the collider of a compound.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+    const ColliderRecord* c0 = ColliderOf(w0->getCollisionObject(), index0);
+    const ColliderRecord* c1 = ColliderOf(w1->getCollisionObject(), index1);
+    float f0 = c0 ? c0->friction : Collider::DEFAULT_FRICTION, f1 = c1 ? c1->friction : Collider::DEFAULT_FRICTION;
+    point.m_combinedFriction = f0 * f1;
+    point.m_combinedRestitution = std::max(c0 ? c0->restitution : 0.f, c1 ? c1->restitution : 0.f);
+    return true;
+}
+
+void FlagMaterial(btCollisionObject& o, bool own) {
+    int flags = o.getCollisionFlags();
+    o.setCollisionFlags(own ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                            : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+// A component's hooks; for one added without its static type (which gets every call), those of
+// the physics components themselves when it is one: they take no trigger or contact calls.
+std::uint32_t HooksOf(const Component& c) {
+    std::uint32_t hooks = c.GetHooks();
+    if (hooks != Component::HOOK_ALL) return hooks;
+    const std::type_info& type = typeid(c);
+    if (type == typeid(RigidBody) || type == typeid(BoxCollider) || type == typeid(SphereCollider) ||
+        type == typeid(CapsuleCollider) || type == typeid(ConfigurableJoint) || type == typeid(HingeJoint))
+        return 0;
+    return hooks;
+}
+
 // Enter below these separations (metres), stay below the larger one: contacts that hover at
 // the edge do not flicker between enter and exit.
 constexpr float CONTACT_ENTER = 0.01f;
@@ -160,8 +200,17 @@ constexpr float TRIGGER_STAY = 0.01f;
 // Impl
 // ============================================================================================
 
+// Bullet's pools start at 4,096 manifolds and algorithms, zeroed when a world is made: a
+// cost at start-up that a game's scenes do not need; beyond the pools Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsSystem::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     BroadphaseFilter broadphaseFilter;
@@ -202,6 +251,7 @@ struct PhysicsSystem::Impl {
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&broadphaseFilter);
+        gContactAddedCallback = CombineMaterials;
         world.setForceUpdateAllAabbs(false);
         SetGravity(Physics::GetGravity());
     }
@@ -276,7 +326,10 @@ struct PhysicsSystem::Impl {
             }
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(mass, inertia);
-            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            if (c.GetNeverSleeps())
+                rb.forceActivationState(DISABLE_DEACTIVATION);
+            else if (rb.getActivationState() == DISABLE_DEACTIVATION)
+                rb.forceActivationState(ACTIVE_TAG);
             rb.activate(true);
         }
         rb.updateInertiaTensor();
@@ -400,6 +453,8 @@ struct PhysicsSystem::Impl {
         c.trigger = component.IsTrigger();
         c.scale = t.GetLossyScale();
         c.layer = component.GetObject().GetLayer();
+        c.friction = component.GetFriction();
+        c.restitution = component.GetRestitution();
         Signatures(t, c.pose.signature, c.pose.structure);
         c.pose.position = t.GetPosition();
         c.pose.rotation = t.GetRotation();
@@ -428,6 +483,7 @@ struct PhysicsSystem::Impl {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
             c.object->setActivationState(ISLAND_SLEEPING);
         }
+        if (HasOwnMaterial(c)) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(ShapeWorldPose(c));
         if (!owner || owner->inWorld) {
@@ -457,6 +513,8 @@ struct PhysicsSystem::Impl {
         }
         RemoveFromWorld(b);  // drops the pairs, whose collision algorithms depend on the old shape
         b.body->setCollisionShape(use ? use : shape.get());
+        FlagMaterial(*b.body, std::any_of(b.solids.begin(), b.solids.end(),
+                                          [](const ColliderRecord* c) { return HasOwnMaterial(*c); }));
         b.shape = std::move(shape);
         b.retired.clear();
         ApplySettings(b);  // inertia follows the shape; adds the body back
@@ -657,12 +715,6 @@ struct PhysicsSystem::Impl {
     // Contacts and triggers
     // ----------------------------------------------------------------------------------------
 
-    static ColliderRecord* ColliderAt(const btCollisionObject* o, int index) {
-        if (o->getUserIndex() == detail::RECORD_COLLIDER) return static_cast<ColliderRecord*>(o->getUserPointer());
-        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
-        if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[static_cast<std::size_t>(index)];
-        return b->solids.size() == 1 ? b->solids[0] : nullptr;
-    }
 
     const PairState* FindPair(std::uint64_t a, std::uint64_t b) const {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(a, b),
@@ -680,7 +732,7 @@ struct PhysicsSystem::Impl {
             c.listensTrigger = c.listensContact = false;
             auto scan = [&](const SceneObject& o) {
                 for (auto& component : o.GetAllComponents()) {
-                    std::uint32_t hooks = component->GetHooks();
+                    std::uint32_t hooks = HooksOf(*component);
                     if (!(hooks & (Component::HOOK_TRIGGER | Component::HOOK_CONTACT)) || !component->IsActiveAndEnabled())
                         continue;
                     c.listensTrigger = c.listensTrigger || (hooks & Component::HOOK_TRIGGER);
@@ -707,8 +759,8 @@ struct PhysicsSystem::Impl {
             std::size_t first = current.size();
             for (int k = 0; k < points; ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
-                ColliderRecord* c0 = ColliderAt(o0, p.m_index0);
-                ColliderRecord* c1 = ColliderAt(o1, p.m_index1);
+                ColliderRecord* c0 = ColliderOf(o0, p.m_index0);
+                ColliderRecord* c1 = ColliderOf(o1, p.m_index1);
                 if (!c0 || !c1) continue;
                 bool flip = c0->id > c1->id;
                 ColliderRecord* ca = flip ? c1 : c0;
@@ -884,9 +936,10 @@ struct PhysicsSystem::Impl {
         for (int i = 0; i < 3; ++i) limit(i, joint.GetMotion(ConfigurableJoint::Motion(i)), -l, l);
         limit(3, joint.GetMotion(ConfigurableJoint::ANGULAR_X), Radians(joint.GetLowAngularXLimit()),
               Radians(joint.GetHighAngularXLimit()));
-        float y = Radians(joint.GetAngularYLimit()), z = Radians(joint.GetAngularZLimit());
-        limit(4, joint.GetMotion(ConfigurableJoint::ANGULAR_Y), -y, y);
-        limit(5, joint.GetMotion(ConfigurableJoint::ANGULAR_Z), -z, z);
+        limit(4, joint.GetMotion(ConfigurableJoint::ANGULAR_Y), Radians(joint.GetLowAngularYLimit()),
+              Radians(joint.GetHighAngularYLimit()));
+        limit(5, joint.GetMotion(ConfigurableJoint::ANGULAR_Z), Radians(joint.GetLowAngularZLimit()),
+              Radians(joint.GetHighAngularZLimit()));
     }
 
     static void ApplyLimits(const HingeJoint& joint, btHingeConstraint& c) {
@@ -984,7 +1037,7 @@ struct PhysicsSystem::Impl {
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            ColliderRecord* c = ColliderAt(r.m_collisionObject, index);
+            ColliderRecord* c = ColliderOf(r.m_collisionObject, index);
             if (!Accepts(c)) return m_closestHitFraction;
             hit = c;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorld);

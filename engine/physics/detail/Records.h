@@ -84,6 +84,8 @@ struct ColliderRecord {
     bool listensTrigger = false;
     bool listensContact = false;
     int layer = 0;
+    float friction = 0.5f;
+    float restitution = 0.f;
     Vec3 scale{1.f};    // lossy scale the shape was built with
     PoseCache pose;
     std::unique_ptr<btCollisionShape> shape;
