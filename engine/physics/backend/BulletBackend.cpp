@@ -93,6 +93,10 @@ btScalar DampingFor(float drag, float dt) {
     return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + double(drag) * dt), 1.0 / dt));
 }
 
+// Layers are read where they are used, as they are at that moment: nothing is copied per step.
+int LayerOf(const BodyRecord& b) { return b.component->GetObject().GetLayer(); }
+int LayerOf(const ColliderRecord& c) { return c.component->GetObject().GetLayer(); }
+
 // Both sides of a pair of touching collision objects, as the filters need them.
 struct Side {
     BodyRecord* owner = nullptr;
@@ -105,12 +109,12 @@ Side SideOf(const btCollisionObject* o) {
     if (o->getUserIndex() == detail::RECORD_BODY) {
         auto* b = static_cast<BodyRecord*>(o->getUserPointer());
         s.owner = b;
-        s.layer = b->layer;
+        s.layer = LayerOf(*b);
     } else {
         auto* c = static_cast<ColliderRecord*>(o->getUserPointer());
         s.owner = c->owner;
         s.trigger = c->trigger;
-        s.layer = c->owner && !c->trigger ? c->owner->layer : c->layer;
+        s.layer = c->owner && !c->trigger ? LayerOf(*c->owner) : LayerOf(*c);
     }
     return s;
 }
@@ -419,12 +423,9 @@ struct PhysicsSystem::Impl {
     }
 
     btTransform ShapeWorldPose(const ColliderRecord& c) {
-        btTransform base;
-        if (c.owner && c.owner->body)
-            base = c.owner->body->getWorldTransform();
-        else
-            base = ToBt(c.pose.position, c.pose.rotation);
-        return base * ToBt(c.localPosition, c.localRotation);
+        btTransform local = ToBt(c.localPosition, c.localRotation);
+        if (c.owner && c.owner->body) return c.owner->body->getWorldTransform() * local;
+        return ToBt(c.pose.position, c.pose.rotation) * local;
     }
 
     void Detach(ColliderRecord& c) {
@@ -452,7 +453,6 @@ struct PhysicsSystem::Impl {
         c.owner = owner;
         c.trigger = component.IsTrigger();
         c.scale = t.GetLossyScale();
-        c.layer = component.GetObject().GetLayer();
         c.friction = component.GetFriction();
         c.restitution = component.GetRestitution();
         Signatures(t, c.pose.signature, c.pose.structure);
@@ -544,7 +544,6 @@ struct PhysicsSystem::Impl {
     // ----------------------------------------------------------------------------------------
 
     void SyncBody(BodyRecord& b) {
-        b.layer = b.component->GetObject().GetLayer();
         if (!b.inWorld) return;
         const Transform& t = b.component->GetTransform();
         std::uint64_t signature, structure;
@@ -625,7 +624,6 @@ struct PhysicsSystem::Impl {
     }
 
     void SyncCollider(ColliderRecord& c) {
-        c.layer = c.component->GetObject().GetLayer();
         if (c.owner) {
             SyncAttached(c);
             return;
@@ -1028,7 +1026,9 @@ struct PhysicsSystem::Impl {
         ColliderRecord* hit = nullptr;
 
         bool Accepts(const ColliderRecord* c) const {
-            return c && (triggers || !c->trigger) && c->layer >= 0 && c->layer < 32 && (mask & (1u << c->layer));
+            if (!c || (!triggers && c->trigger)) return false;
+            int layer = LayerOf(*c);
+            return layer >= 0 && layer < 32 && (mask & (1u << layer));
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1114,7 +1114,6 @@ void PhysicsSystem::AddBody(RigidBody& component) {
                        std::to_string(component.GetMass()) + "; the body stays out of the physics world",
                    &component.GetObject());
     const Transform& t = component.GetTransform();
-    b->layer = component.GetObject().GetLayer();
     b->depth = DepthOf(component.GetObject());
     Signatures(t, b->pose.signature, b->pose.structure);
     b->pose.position = t.GetPosition();

@@ -48,7 +48,6 @@ struct BodyRecord {
     bool shapeDirty = true;
     std::size_t queueIndex = NOT_QUEUED;  // in the system's list of shapes to rebuild
     bool stepped = false;  // has been through a step; until then a moved transform places it
-    int layer = 0;
     int depth = 0;  // number of ancestors; parents write their poses back before children
     PoseCache pose;
     Vec3 scale{1.f};  // lossy scale when the attached colliders were last posed
@@ -83,7 +82,6 @@ struct ColliderRecord {
     std::uint64_t listenStep = 0;
     bool listensTrigger = false;
     bool listensContact = false;
-    int layer = 0;
     float friction = 0.5f;
     float restitution = 0.f;
     Vec3 scale{1.f};    // lossy scale the shape was built with
