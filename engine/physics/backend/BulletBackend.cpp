@@ -79,6 +79,18 @@ bool RelativeSignatures(const Transform& t, const Transform& stop, std::uint64_t
     return false;
 }
 
+// Whether the transform or its chain changed since the cache was taken (then brought up to
+// date), and whether the chain itself did.
+bool Moved(const Transform& t, PoseCache& pose, bool& restructured) {
+    std::uint64_t signature, structure;
+    Signatures(t, signature, structure);
+    if (signature == pose.signature) return false;
+    pose.signature = signature;
+    restructured = structure != pose.structure;
+    pose.structure = structure;
+    return true;
+}
+
 int DepthOf(const SceneObject& o) {
     int depth = 0;
     for (const SceneObject* p = o.GetParent(); p; p = p->GetParent()) ++depth;
@@ -546,12 +558,9 @@ struct PhysicsSystem::Impl {
     void SyncBody(BodyRecord& b) {
         if (!b.inWorld) return;
         const Transform& t = b.component->GetTransform();
-        std::uint64_t signature, structure;
-        Signatures(t, signature, structure);
-        if (signature == b.pose.signature) return;
-        b.pose.signature = signature;
-        if (structure != b.pose.structure) {
-            b.pose.structure = structure;
+        bool restructured = false;
+        if (!Moved(t, b.pose, restructured)) return;
+        if (restructured) {
             b.depth = DepthOf(b.component->GetObject());
             writeOrderDirty = true;
             QueueBelow(b.component->GetObject());
@@ -629,14 +638,9 @@ struct PhysicsSystem::Impl {
             return;
         }
         const Transform& t = c.component->GetTransform();
-        std::uint64_t signature, structure;
-        Signatures(t, signature, structure);
-        if (signature == c.pose.signature) return;
-        c.pose.signature = signature;
-        if (structure != c.pose.structure) {
-            c.pose.structure = structure;
-            Queue(c);  // it may belong to a body now
-        }
+        bool restructured = false;
+        if (!Moved(t, c.pose, restructured)) return;
+        if (restructured) Queue(c);  // it may belong to a body now
         if (t.GetLossyScale() != c.scale) {
             c.dirty = true;
             Queue(c);
