@@ -63,18 +63,13 @@ void Signatures(const Transform& t, std::uint64_t& signature, std::uint64_t& str
     structure = c;
 }
 
-// Signatures of the chain from t up to, not including, stop; false when stop is not above t.
-bool RelativeSignatures(const Transform& t, const Transform& stop, std::uint64_t& signature, std::uint64_t& structure) {
-    std::uint64_t s = 1469598103934665603ull, c = s;
+// The transforms from t up to, not including, stop, with their change counts; false when stop
+// is not above t.
+bool ChainTo(const Transform& t, const Transform& stop, std::vector<detail::ChainLink>& chain) {
+    chain.clear();
     for (const Transform* p = &t; p; p = p->GetParent()) {
-        if (p == &stop) {
-            signature = s;
-            structure = c;
-            return true;
-        }
-        auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-        c = Mix(c, address);
-        s = Mix(Mix(s, address), p->GetChangeCount());
+        if (p == &stop) return true;
+        chain.push_back({p, p->GetChangeCount()});
     }
     return false;
 }
@@ -472,7 +467,8 @@ struct PhysicsSystem::Impl {
         c.pose.rotation = t.GetRotation();
         c.shape = BuildShape(component, c.scale);
         c.onBodyObject = owner && &owner->component->GetObject() == &component.GetObject();
-        if (owner) RelativeSignatures(t, owner->component->GetTransform(), c.relativeSignature, c.relativeStructure);
+        c.chain.clear();
+        if (owner && !c.onBodyObject) ChainTo(t, owner->component->GetTransform(), c.chain);
         ComputeLocalPose(c);
         c.dirty = false;
         if (owner && !c.trigger) {
@@ -605,25 +601,26 @@ struct PhysicsSystem::Impl {
     // An attached collider: re-posed relative to its body only when something between the two
     // changed; a trigger's own object follows the body whenever the body moved.
     void SyncAttached(ColliderRecord& c) {
-        const Transform& t = c.component->GetTransform();
-        if (!c.onBodyObject) {
-            std::uint64_t signature, structure;
-            if (!RelativeSignatures(t, c.owner->component->GetTransform(), signature, structure)) {
-                Queue(c);  // no longer below its body
+        // Re-parenting counts as a change of the transform re-parented, so unchanged counts
+        // along the chain mean an unchanged chain too.
+        bool changed = false;
+        for (const detail::ChainLink& link : c.chain) changed = changed || link.transform->GetChangeCount() != link.count;
+        if (changed) {
+            const Transform& t = c.component->GetTransform();
+            std::vector<detail::ChainLink> before;
+            before.swap(c.chain);
+            bool same = ChainTo(t, c.owner->component->GetTransform(), c.chain) && c.chain.size() == before.size() &&
+                        std::equal(c.chain.begin(), c.chain.end(), before.begin(),
+                                   [](const auto& x, const auto& y) { return x.transform == y.transform; });
+            if (!same) {
+                Queue(c);  // it may belong to another body now, or to none
                 return;
             }
-            if (signature != c.relativeSignature) {
-                c.relativeSignature = signature;
-                if (structure != c.relativeStructure) {
-                    c.relativeStructure = structure;
-                    Queue(c);  // it may belong to another body now
-                }
-                if (t.GetLossyScale() != c.scale) {
-                    c.dirty = true;
-                    Queue(c);
-                }
-                RePose(c);
+            if (t.GetLossyScale() != c.scale) {
+                c.dirty = true;
+                Queue(c);
             }
+            RePose(c);
         }
         if (c.object) {
             // Bullet brings the AABB of the (always active) trigger object up to date itself.

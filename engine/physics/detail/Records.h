@@ -19,6 +19,7 @@ namespace engine {
 class Collider;
 class Joint;
 class RigidBody;
+class Transform;
 }  // namespace engine
 
 namespace engine::detail {
@@ -36,8 +37,12 @@ enum RecordKind : int { RECORD_BODY = 1, RECORD_COLLIDER = 2 };
 constexpr std::size_t NOT_QUEUED = std::numeric_limits<std::size_t>::max();
 
 struct ColliderRecord;
-
 struct JointRecord;
+
+struct ChainLink {
+    const Transform* transform = nullptr;
+    std::uint64_t count = 0;
+};
 
 struct BodyRecord {
     RigidBody* component = nullptr;
@@ -72,11 +77,10 @@ struct ColliderRecord {
     bool dirty = true;  // shape or attachment must be rebuilt
     std::size_t queueIndex = NOT_QUEUED;  // in the system's list of attachments to resolve
     bool onBodyObject = false;  // sits on its owner's own object
-    // Of the transforms between the collider's object and its owner's object (the owner's
-    // excluded): a hash of each one's change count and address, and of the addresses alone.
-    // Unchanged, the collider's pose relative to its body is unchanged too.
-    std::uint64_t relativeSignature = 0;
-    std::uint64_t relativeStructure = 0;
+    // The transforms from the collider's object up to its owner's object (excluded), with the
+    // change counts they had when the collider was last posed relative to its body; empty on
+    // the body's own object.
+    std::vector<ChainLink> chain;
     // Whether a component on the collider's object or its body's object takes trigger or contact
     // calls, as of the step numbered listenStep.
     std::uint64_t listenStep = 0;
