@@ -253,8 +253,7 @@ void FilePreferenceStore::Load() {
     if (!read) {
         // Not damaged, just unreadable now: keep it and refuse to overwrite what was not read.
         m_keepFileInPlace = true;
-        Log::Error("preference store " + m_file.string() + " cannot be read (" + std::strerror(errno) +
-                   "); starting empty, and saves will not replace it");
+        Log::Error("preference store " + read.ErrorText() + "; starting empty, and saves will not replace it");
         return;
     }
     Json doc;
