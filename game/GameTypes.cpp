@@ -14,6 +14,12 @@
 #include "game/Recolour.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
+#include "game/BlobShadow.h"
+#include "game/CameraShake.h"
+#include "game/CannonJuice.h"
+#include "game/RagdollLook.h"
+#include "game/Upright.h"
+#include "game/WinMoment.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
@@ -31,4 +37,10 @@ void RegisterGameTypes() {
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
+    registry.Register<BlobShadow>("BlobShadow");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<CannonJuice>("CannonJuice");
+    registry.Register<RagdollLook>("RagdollLook");
+    registry.Register<Upright>("Upright");
+    registry.Register<WinMoment>("WinMoment");
 }

@@ -35,7 +35,8 @@ public:
     // The first guess of the time from a tap to the launch, seconds; each launch corrects it.
     static constexpr double FIRST_LAUNCH_DELAY = 0.1;
 
-    explicit GameBot(engine::World& world);
+    // A bot that doesn't aim taps once it has reacted to a capture, wherever the barrel points.
+    explicit GameBot(engine::World& world, bool aims = true);
 
     void BeforeFrame();
 
@@ -48,6 +49,7 @@ private:
     void MeasureLaunch(double now);
 
     engine::World& m_world;
+    bool m_aims = true;
     GameBotDetail::FlightPredictor m_predictor;
     bool m_releasePending = false;
     engine::Vec2 m_releaseAt{0.f};
