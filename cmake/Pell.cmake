@@ -4,6 +4,15 @@ include(GoogleTest)
 set(PELL_WARNINGS -Wall -Wextra)
 set(PELL_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets")
 set(PELL_GENERATED_ASSET_DIR "${PROJECT_BINARY_DIR}/generated_assets")
+# Where the program finds them when it runs: the same folders, except on the web, whose page
+# packs them into its file system (host/backend/web).
+if(EMSCRIPTEN)
+  set(PELL_RUNTIME_ASSET_DIR /assets)
+  set(PELL_RUNTIME_GENERATED_ASSET_DIR /generated_assets)
+else()
+  set(PELL_RUNTIME_ASSET_DIR "${PELL_ASSET_DIR}")
+  set(PELL_RUNTIME_GENERATED_ASSET_DIR "${PELL_GENERATED_ASSET_DIR}")
+endif()
 
 # pell_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
 #              [REGISTER <function> REGISTER_HEADER <header>])
