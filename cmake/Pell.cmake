@@ -70,6 +70,7 @@ endfunction()
 # benchmark trees, which mirror the source folders; their own CMakeLists add no sub-folders).
 function(pell_add_nested_folders)
   file(GLOB_RECURSE lists RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(FILTER lists EXCLUDE REGEX "(^|/)node_modules/")  # the browser test's npm packages
   list(SORT lists)
   foreach(list_file IN LISTS lists)
     get_filename_component(dir "${list_file}" DIRECTORY)

@@ -61,8 +61,9 @@ target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 add_library(PkgConfig::GLES INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLES INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
-# The engine reports errors by exceptions, so they are caught on the web too. Routines hand over
-# from one coroutine to the next by a tail call, which clang emits as WebAssembly's tail call.
+# The engine reports errors by exceptions, so they are caught on the web too (Emscripten 3.1.6's
+# WebAssembly exceptions, faster, leave this build's canvas blank). Routines hand over from one
+# coroutine to the next by a tail call, which clang emits as WebAssembly's tail call.
 add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with. Does nothing when all are present.
+# Installs the Debian packages the project builds and runs with, and any named as arguments.
+# Does nothing when all are present.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +9,7 @@ PACKAGES=(
   libfreetype-dev libstb-dev zlib1g-dev libgles-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
 )
+PACKAGES+=("$@")  # a caller's own extra packages (tools/web/setup.sh)
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

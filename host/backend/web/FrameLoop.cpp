@@ -19,7 +19,13 @@ struct Loop {
 Loop s_loop;
 
 void RunOneFrame(void*) {
-    if (!s_loop.frame()) {
+    static bool drawn = false;
+    const bool more = s_loop.frame();
+    if (!drawn) {
+        drawn = true;
+        EM_ASM({ if (Module.pellFirstFrame) Module.pellFirstFrame(); });
+    }
+    if (!more) {
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.pellStopped) Module.pellStopped(); });
     }

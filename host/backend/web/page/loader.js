@@ -83,7 +83,10 @@
       marking('rmdir', underData);
       marking('mkdir', underData);
     }],
-    postMainLoop: function () { if (dirty && !syncing) syncData(); },
+    postMainLoop: function () {
+      window.pellFrames = (window.pellFrames || 0) + 1;
+      if (dirty && !syncing) syncData();
+    },
     setStatus: function (text) {
       // "Downloading data... (loaded/total)" while the packed assets arrive.
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
@@ -95,6 +98,8 @@
       message.style.display = 'none';
       window.pellStarted = true;
     },
+    // For the page's tests and benchmarks: when the first frame was drawn, and how many since.
+    pellFirstFrame: function () { window.pellFirstFrameAt = performance.now(); },
     pellVisibilityChanged: function (hidden) { if (hidden) syncData(); },
     pellStopped: function () { syncData(); },
     onAbort: function (what) { message.textContent = 'The game stopped: ' + what; },
