@@ -49,6 +49,11 @@ add_library(ZLIB::ZLIB STATIC IMPORTED)
 set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION "${zlib_dir}/lib/libz.a"
   INTERFACE_INCLUDE_DIRECTORIES "${zlib_dir}/include")
 
+pell_web_library_dir(gif_dir giflib)
+add_library(GIF::GIF STATIC IMPORTED)
+set_target_properties(GIF::GIF PROPERTIES IMPORTED_LOCATION "${gif_dir}/lib/libgif.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${gif_dir}/include")
+
 pell_web_library_dir(bullet_dir bullet)
 add_library(pell_bullet INTERFACE)
 target_include_directories(pell_bullet SYSTEM INTERFACE "${bullet_dir}/include/bullet")

@@ -1,7 +1,7 @@
 // The game's web page in headless Chromium: it loads without a console error and draws the
 // start screen; a tap on PLAY starts level 1; the bot finishes levels 1 to 3 in the browser;
-// the level reached is still stored after a reload (IndexedDB); a damaged stored preference is
-// set aside and the game still starts. Screenshots go to the folder given as the second argument.
+// the level reached is still stored after a reload (IndexedDB); hiding the page pauses the game
+// and its sound; a damaged stored preference is set aside and the game still starts. Screenshots go to the folder given as the second argument.
 //
 //   node tests/web/browser_test.mjs SITE_DIR OUT_DIR
 import fs from 'node:fs';
@@ -145,6 +145,26 @@ try {
   const afterReload = await storedLevel(page);
   check(afterReload === reached, `after a reload the stored level is ${afterReload} (reached ${reached})`);
   check(log.errors.length === 0, `the reloaded page has no console error${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
+
+  // Hiding the page (another tab in front) stops the frames and the sound; showing it resumes both.
+  const state = () => page.evaluate(() => ({ frames: window.pellFrames,
+    audio: Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',') }));
+  await frames(page, 10);
+  const other = await browser.newPage();
+  await other.goto(base + 'blank');
+  await other.bringToFront();
+  await new Promise((r) => setTimeout(r, 500));
+  const hidden = await state();
+  await new Promise((r) => setTimeout(r, 1000));
+  const hiddenLater = await state();
+  await page.bringToFront();
+  await other.close();
+  await new Promise((r) => setTimeout(r, 1000));
+  const shown = await state();
+  check(hiddenLater.frames === hidden.frames && /^suspended(,suspended)*$/.test(hidden.audio),
+        `hiding the page pauses the game and its sound (frames ${hidden.frames} then ${hiddenLater.frames}, sound ${hidden.audio})`);
+  check(shown.frames > hiddenLater.frames && /^running(,running)*$/.test(shown.audio),
+        `showing it again resumes them (frames ${shown.frames}, sound ${shown.audio})`);
 
   // 5. A damaged stored preference is set aside and the game still starts. The game saves its
   // preferences when its page is hidden, so the damage is done from a page without it, in the

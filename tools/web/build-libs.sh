@@ -20,6 +20,7 @@ LIBS=(
   "zlib zlib1g-dev"
   "libsdl2 libsdl2-dev"
   "bullet libbullet-dev"
+  "giflib libgif-dev"
 )
 
 log() { echo "web-libs: $*" >&2; }
@@ -63,6 +64,20 @@ build_zlib() {
   done
   emar rcs "$prefix/lib/libz.a" "${objects[@]}" >&2
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+}
+
+# giflib's own build is a plain Makefile for the host; its library is a few C files.
+build_giflib() {
+  local src=$1 build=$2 prefix=$3
+  mkdir -p "$build" "$prefix/lib" "$prefix/include"
+  local objects=()
+  for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+    [[ -f $src/$f.c ]] || continue
+    emcc -O2 -c "$src/$f.c" -o "$build/$f.o" >&2
+    objects+=("$build/$f.o")
+  done
+  emar rcs "$prefix/lib/libgif.a" "${objects[@]}" >&2
+  cp "$src/gif_lib.h" "$prefix/include/"
 }
 
 build_libsdl2() {

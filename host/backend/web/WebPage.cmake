@@ -10,7 +10,7 @@ target_link_options(pellgame PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs
   "--preload-file=${PELL_ASSET_DIR}@${PELL_RUNTIME_ASSET_DIR}"
   "--preload-file=${PELL_GENERATED_ASSET_DIR}@${PELL_RUNTIME_GENERATED_ASSET_DIR}")
-target_link_libraries(pellgame PRIVATE OpenAL::OpenAL PkgConfig::GLES)
+target_link_libraries(pellgame PRIVATE SDL2::SDL2 OpenAL::OpenAL PkgConfig::GLES)
 add_dependencies(pellgame pell_sounds)
 set_target_properties(pellgame PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${site}"

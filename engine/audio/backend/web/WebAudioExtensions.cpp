@@ -1,4 +1,4 @@
-#include "engine/audio/detail/OpenALExtensions.h"
+#include "engine/audio/backend/OpenALExtensions.h"
 
 namespace engine::detail {
 
