@@ -9,9 +9,7 @@ namespace PellAudio {
 
 // A clip with the factor its playback volume is multiplied by; authored inside the sound list.
 struct AudioClipReference {
-    static void Describe(engine::FieldBuilder<AudioClipReference>& f) {
-        f.Field("audioClip", &AudioClipReference::audioClip).Field("volume", &AudioClipReference::volume);
-    }
+    static void Describe(engine::FieldBuilder<AudioClipReference>& f);
     std::shared_ptr<engine::AudioClip> audioClip;  // may be none: playing it does nothing
     float volume = 1.f;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Collider.h"
 #include "game/GameSounds.h"
 #include "game/GameplayEvents.h"

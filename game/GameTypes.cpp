@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/Cannon.h"
 #include "game/EventPropagator.h"
 #include "game/GameManager.h"
@@ -15,6 +16,10 @@
 #include "game/SimplePalette.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
+
+void EventPropagator::Describe(engine::TypeBuilder<EventPropagator>& t) {
+    t.Field("m_event", &EventPropagator::m_event).Operation("PropagateEvent", &EventPropagator::PropagateEvent);
+}
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();

@@ -10,13 +10,7 @@
 
 class ProjectPalette : public PellGameplay::SimplePaletteScriptable {
 public:
-    static void Describe(engine::FieldBuilder<ProjectPalette>& f) {
-        f.Field("solidBackgroundColor", &ProjectPalette::solidBackgroundColor)
-            .Field("ragdollColor", &ProjectPalette::ragdollColor)
-            .Field("gradientTopColor", &ProjectPalette::gradientTopColor)
-            .Field("gradientBottomColor", &ProjectPalette::gradientBottomColor)
-            .Field("startingPlatformColor", &ProjectPalette::startingPlatformColor);
-    }
+    static void Describe(engine::FieldBuilder<ProjectPalette>& f);
 
     engine::Color solidBackgroundColor;
     engine::Color ragdollColor;

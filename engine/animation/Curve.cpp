@@ -1,5 +1,7 @@
 #include "engine/animation/Curve.h"
 
+#include "engine/core/detail/FieldTraits.h"
+
 #include <algorithm>
 
 namespace engine {

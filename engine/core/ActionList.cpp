@@ -1,6 +1,7 @@
 #include "engine/core/ActionList.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine {
 

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/HierarchyCopy.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/detail/ObjectAccess.h"
 
 namespace engine {

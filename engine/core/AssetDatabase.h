@@ -124,21 +124,12 @@ Result<std::shared_ptr<T>> AssetDatabase::Load(std::string_view path) {
     return typed;
 }
 
-// An asset field: its path, or null for none.
-template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAsset, std::remove_const_t<T>>>> {
-    static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return {};
-        }
-        if (!j.is_string()) return "expected an asset path, found " + detail::JsonTypeName(j);
-        if (!ctx.assets) return "no asset database to load \"" + j.get<std::string>() + "\"";
-        auto loaded = ctx.assets->Load<std::remove_const_t<T>>(j.get<std::string>());
-        if (!loaded.Ok()) return loaded.ErrorText();
-        v = loaded.Value();
-        return {};
-    }
+// An asset field whose file type needs a loader, registered on first use (sprites, fonts):
+//   template <> struct FieldTraits<std::shared_ptr<Sprite>> : LoadedAssetFieldTraits<Sprite, &RegisterSpriteLoader> {};
+// Read is defined in engine/core/detail/FieldTraits.h.
+template <class T, void (*RegisterLoader)(AssetDatabase&)>
+struct LoadedAssetFieldTraits {
+    static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx);
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CopyContext&) { d = s; }
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/HierarchyCopy.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/detail/ObjectAccess.h"

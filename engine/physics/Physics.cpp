@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {

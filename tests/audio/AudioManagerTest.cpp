@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/ProjectAudioChannels.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "tests/audio/AudioModuleFixture.h"
 
 namespace PellAudio {

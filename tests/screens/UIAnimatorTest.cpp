@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatedProperty.h"
 #include "engine/animation/AnimationTypes.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/testing/WorldFixture.h"
 #include "screens/ScreensTypes.h"
 #include "screens/UIAnimator.h"

@@ -9,6 +9,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/MotionTypes.h"
 #include "toolkit/motion/Spline.h"
 

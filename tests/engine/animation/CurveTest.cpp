@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Curve.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/testing/WorldFixture.h"
 
 namespace engine {

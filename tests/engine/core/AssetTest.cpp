@@ -4,6 +4,7 @@
 
 #include "Probe.h"
 #include "engine/core/ActionList.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/testing/WorldFixture.h"
 
 namespace engine::testing {

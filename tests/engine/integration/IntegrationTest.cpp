@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/integration/IntegrationTypes.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"

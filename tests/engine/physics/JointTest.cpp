@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/engine/physics/PhysicsScene.h"

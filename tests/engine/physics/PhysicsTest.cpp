@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"

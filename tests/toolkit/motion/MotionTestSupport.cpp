@@ -1,6 +1,7 @@
 #include "tests/toolkit/motion/MotionTestSupport.h"
 
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "toolkit/motion/MotionTypes.h"
