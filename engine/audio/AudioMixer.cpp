@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/core/detail/FieldTraits.h"
 

@@ -17,6 +17,9 @@
 // A reference field holds the path of an object of the same file from the top level
 // ("Cannon/Barrel"), or null; an asset field holds an asset path.
 // Data asset files: { "type": "SimplePaletteScriptable", <fields> }.
+// Objects nest at most MAX_OBJECT_DEPTH levels, counting the levels of the templates they copy,
+// and assets load one another (templates in templates, assets in fields) at most
+// MAX_LOAD_DEPTH deep: the builder, the copier and the frame loop walk hierarchies recursively.
 
 #include <filesystem>
 #include <functional>
@@ -27,10 +30,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Result.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+inline constexpr int MAX_OBJECT_DEPTH = 100;
+inline constexpr int MAX_LOAD_DEPTH = 32;
 
 // Base of every shared asset (templates, data assets, clips, pictures, ...).
 class DataAsset {
@@ -48,12 +55,15 @@ private:
 // A loaded template: a detached hierarchy that World::Instantiate copies.
 class Template : public DataAsset {
 public:
-    explicit Template(std::shared_ptr<SceneObject> root) : m_root(std::move(root)) {}
+    explicit Template(std::shared_ptr<SceneObject> root);
     const SceneObject& GetRoot() const { return *m_root; }
     SceneObject& GetRootMutable() { return *m_root; }
+    // Levels of objects, the root's included.
+    int GetHeight() const { return m_height; }
 
 private:
     std::shared_ptr<SceneObject> m_root;
+    int m_height = 1;
 };
 
 class AssetDatabase {
@@ -96,6 +106,7 @@ public:
     // Builds objects from an already parsed document ("objects": [...]); file names the source in errors.
     Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjects(const Json& document, const std::string& file);
 
+    // The parsed document of "<path>.json"; errors name the file, the line and the key path.
     Result<Json> ReadJson(std::string_view path);
     // Forgets kept assets that nothing else holds.
     void UnloadUnused();
@@ -103,6 +114,7 @@ public:
 
 private:
     Result<std::shared_ptr<DataAsset>> LoadAny(std::type_index type, std::string_view path);
+    Result<std::vector<std::shared_ptr<SceneObject>>> BuildChecked(const Json& document, const std::string& file);
     struct LoaderEntry {
         std::vector<std::string> extensions;
         Loader loader;

@@ -252,11 +252,11 @@ private:
 bool InvokeOperation(SceneObject& target, std::string_view componentType, std::string_view operation,
                      const ActionArgument& argument);
 
-// Names for enumeration values in authored files; specialize with ENGINE_ENUM_NAMES.
+// Names for enumeration values in authored files; every enumeration a field holds gives them
+// with ENGINE_ENUM_NAMES (a field of one without names does not compile), and a value outside
+// them is a load error.
 template <class E>
-struct EnumNames {
-    static const std::vector<std::pair<std::string_view, E>>* Get() { return nullptr; }
-};
+struct EnumNames;
 #define ENGINE_ENUM_NAMES(E, ...)                                                        \
     template <>                                                                          \
     struct engine::EnumNames<E> {                                                        \

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/ProjectAudioChannels.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "tests/audio/AudioModuleFixture.h"

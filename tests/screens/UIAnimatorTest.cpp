@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/AnimatedProperty.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/core/detail/FieldTraits.h"

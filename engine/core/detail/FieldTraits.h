@@ -1,14 +1,19 @@
 #pragma once
-// The field readers: FieldBuilder::Field and the built-in FieldTraits. Only sources include this
-// header (the Describe bodies, loaders and tests); it brings the whole JSON library, which public
-// headers keep out by declaring against <nlohmann/json_fwd.hpp>.
+// The field readers: FieldBuilder::Field and the built-in FieldTraits, for the sources that hold
+// Describe bodies, loaders and tests. The templates here only dispatch on the field's type; every
+// look at the JSON value happens in non-template functions (detail/FieldTraits.cpp), so that
+// neither this header nor the objects built from it need the JSON library.
 
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/TypeRegistry.h"
@@ -30,70 +35,85 @@ FieldBuilder<T>& FieldBuilder<T>::Field(std::string name, M T::*member) {
 }
 
 namespace detail {
+
+// The value as error texts show it: "the number 1.5", "the text \"abc\"", "a list".
 std::string JsonTypeName(const Json& j);
-std::string ReadVector(const Json& j, float* out, int n, const char* what);
+// A field's read with every exception of the JSON library turned into the returned error.
+std::string ReadField(const FieldInfo& field, const Json& j, void* object, LoadContext& ctx);
+
+// Whole numbers in [min, max]; anything else (a fraction, 1e20, a number out of range) is an error.
+std::string ReadSigned(const Json& j, std::int64_t min, std::int64_t max, std::int64_t& out);
+std::string ReadUnsigned(const Json& j, std::uint64_t max, std::uint64_t& out);
+// Numbers whose size is at most max (the largest float, or double).
+std::string ReadFloating(const Json& j, double max, double& out);
+// n numbers in a list, each within float's range.
+std::string ReadVector(const Json& j, float* out, int n);
+
+using EnumValues = std::vector<std::pair<std::string_view, std::int64_t>>;
+// A name of values, or one of their numbers.
+std::string ReadEnum(const Json& j, const EnumValues& values, std::int64_t& out);
+
+// A list: resize is called with its length (0 for null), then readElement for each element.
+std::string ReadList(const Json& j, const std::function<void(std::size_t)>& resize,
+                     const std::function<std::string(const Json& element, std::size_t index)>& readElement);
+
+// The path of an object of the file being loaded; out is null for a JSON null.
+std::string ReadObjectRef(const Json& j, LoadContext& ctx, SceneObject*& out);
+// An asset path; none for a JSON null.
+std::string ReadAssetPath(const Json& j, std::optional<std::string>& out);
+// A JSON object whose keys are the given fields.
+std::string ReadDescribed(const Json& j, void* object, const std::vector<FieldInfo>& fields, LoadContext& ctx);
+
 }  // namespace detail
 
 template <>
 struct FieldTraits<bool> {
-    static std::string Read(const Json& j, bool& v, LoadContext&) {
-        if (!j.is_boolean()) return "expected true or false, found " + detail::JsonTypeName(j);
-        v = j.get<bool>();
-        return {};
-    }
+    static std::string Read(const Json& j, bool& v, LoadContext& ctx);
     static void Copy(const bool& s, bool& d, CopyContext&) { d = s; }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Read(const Json& j, T& v, LoadContext&) {
-        if (!j.is_number()) return "expected a number, found " + detail::JsonTypeName(j);
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) return "expected a whole number";
-            if constexpr (std::is_unsigned_v<T>) {
-                if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0)
-                    return "expected a number of at least 0";
-            }
-            v = j.get<T>();
+        std::string error;
+        if constexpr (std::is_floating_point_v<T>) {
+            double d = 0.0;
+            error = detail::ReadFloating(j, static_cast<double>(std::numeric_limits<T>::max()), d);
+            if (error.empty()) v = static_cast<T>(d);
+        } else if constexpr (std::is_signed_v<T>) {
+            std::int64_t n = 0;
+            error = detail::ReadSigned(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n);
+            if (error.empty()) v = static_cast<T>(n);
         } else {
-            v = static_cast<T>(j.get<double>());
+            std::uint64_t n = 0;
+            error = detail::ReadUnsigned(j, std::numeric_limits<T>::max(), n);
+            if (error.empty()) v = static_cast<T>(n);
         }
-        return {};
+        return error;
     }
     static void Copy(const T& s, T& d, CopyContext&) { d = s; }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static std::string Read(const Json& j, std::string& v, LoadContext&) {
-        if (j.is_null()) {
-            v.clear();
-            return {};
-        }
-        if (!j.is_string()) return "expected a string, found " + detail::JsonTypeName(j);
-        v = j.get<std::string>();
-        return {};
-    }
+    // null reads as the empty string.
+    static std::string Read(const Json& j, std::string& v, LoadContext& ctx);
     static void Copy(const std::string& s, std::string& d, CopyContext&) { d = s; }
 };
 
+// An enumeration field holds one of the names given with ENGINE_ENUM_NAMES, or its number.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Read(const Json& j, E& v, LoadContext&) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<std::int64_t>());
-            return {};
-        }
-        if (j.is_string()) {
-            if (auto* names = EnumNames<E>::Get())
-                for (auto& [name, value] : *names)
-                    if (name == j.get<std::string>()) {
-                        v = value;
-                        return {};
-                    }
-            return "unknown value \"" + j.get<std::string>() + "\"";
-        }
-        return "expected a name or a number, found " + detail::JsonTypeName(j);
+        static const detail::EnumValues values = [] {
+            detail::EnumValues out;
+            for (auto& [name, value] : *EnumNames<E>::Get()) out.emplace_back(name, static_cast<std::int64_t>(value));
+            return out;
+        }();
+        std::int64_t n = 0;
+        std::string error = detail::ReadEnum(j, values, n);
+        if (error.empty()) v = static_cast<E>(n);
+        return error;
     }
     static void Copy(const E& s, E& d, CopyContext&) { d = s; }
 };
@@ -101,7 +121,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <int N>
 struct VecFieldTraits {
     using V = glm::vec<N, float, glm::defaultp>;
-    static std::string Read(const Json& j, V& v, LoadContext&) { return detail::ReadVector(j, &v[0], N, "numbers"); }
+    static std::string Read(const Json& j, V& v, LoadContext&) {
+        V read;
+        std::string error = detail::ReadVector(j, &read[0], N);
+        if (error.empty()) v = read;
+        return error;
+    }
     static void Copy(const V& s, V& d, CopyContext&) { d = s; }
 };
 template <>
@@ -124,10 +149,6 @@ struct FieldTraits<Color> {
     static std::string Read(const Json& j, Color& v, LoadContext&);
     static void Copy(const Color& s, Color& d, CopyContext&) { d = s; }
 };
-
-namespace detail {
-std::string ReadObjectRef(const Json& j, LoadContext& ctx, SceneObject*& out);
-}
 
 // A reference to an object of the same file, by its path from the file's top level
 // ("Cannon/Barrel"); null for none.
@@ -176,18 +197,12 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.clear();
-            return {};
-        }
-        if (!j.is_array()) return "expected a list, found " + detail::JsonTypeName(j);
-        std::vector<T> out(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            std::string error = FieldTraits<T>::Read(j[i], out[i], ctx);
-            if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
-        }
-        v = std::move(out);
-        return {};
+        std::vector<T> out;
+        std::string error = detail::ReadList(
+            j, [&](std::size_t n) { out.resize(n); },
+            [&](const Json& element, std::size_t i) { return FieldTraits<T>::Read(element, out[i], ctx); });
+        if (error.empty()) v = std::move(out);
+        return error;
     }
     static void Copy(const std::vector<T>& s, std::vector<T>& d, CopyContext& ctx) {
         d.clear();
@@ -198,7 +213,6 @@ struct FieldTraits<std::vector<T>> {
 
 // Structs with a static Describe(FieldBuilder<T>&): a JSON object of their fields.
 namespace detail {
-std::string ReadDescribed(const Json& j, void* object, const std::vector<FieldInfo>& fields, LoadContext& ctx);
 template <class T>
 const std::vector<FieldInfo>& FieldsOf() {
     static const std::vector<FieldInfo> fields = [] {
@@ -225,13 +239,15 @@ struct FieldTraits<T, std::enable_if_t<DescribableStruct<T>>> {
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAsset, std::remove_const_t<T>>>> {
     static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
+        std::optional<std::string> path;
+        std::string error = detail::ReadAssetPath(j, path);
+        if (!error.empty()) return error;
+        if (!path) {
             v.reset();
             return {};
         }
-        if (!j.is_string()) return "expected an asset path, found " + detail::JsonTypeName(j);
-        if (!ctx.assets) return "no asset database to load \"" + j.get<std::string>() + "\"";
-        auto loaded = ctx.assets->Load<std::remove_const_t<T>>(j.get<std::string>());
+        if (!ctx.assets) return "no asset database to load \"" + *path + "\"";
+        auto loaded = ctx.assets->Load<std::remove_const_t<T>>(*path);
         if (!loaded.Ok()) return loaded.ErrorText();
         v = loaded.Value();
         return {};
@@ -241,10 +257,13 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAs
 
 template <class T, void (*RegisterLoader)(AssetDatabase&)>
 std::string LoadedAssetFieldTraits<T, RegisterLoader>::Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-    if (ctx.assets && j.is_string()) RegisterLoader(*ctx.assets);
+    std::optional<std::string> path;
+    std::string error = detail::ReadAssetPath(j, path);
+    if (!error.empty()) return error;
+    if (path && ctx.assets) RegisterLoader(*ctx.assets);
     // The const form reaches the general asset reader rather than the type's own specialization.
     std::shared_ptr<const T> loaded;
-    std::string error = FieldTraits<std::shared_ptr<const T>>::Read(j, loaded, ctx);
+    error = FieldTraits<std::shared_ptr<const T>>::Read(j, loaded, ctx);
     if (error.empty()) v = std::const_pointer_cast<T>(loaded);
     return error;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/Curve.h"
 #include "engine/core/detail/FieldTraits.h"
 

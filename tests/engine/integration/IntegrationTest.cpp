@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/integration/IntegrationTypes.h"
 #include "engine/physics/Physics.h"

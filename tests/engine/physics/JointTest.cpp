@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsTypes.h"

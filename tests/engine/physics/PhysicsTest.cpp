@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Layers.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Physics.h"

@@ -1,5 +1,7 @@
 #include "tests/toolkit/motion/MotionTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/render/RenderTypes.h"
