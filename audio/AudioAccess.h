@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "audio/AudioManager.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 
 namespace PellCore {
 

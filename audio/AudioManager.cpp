@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Pellam.h"
+#include "core/facade/Pellam.h"
 #include "core/RoutineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "game/GameSounds.h"
 
 #include "audio/AudioAccess.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "engine/core/Random.h"
 
 std::shared_ptr<const PellAudio::AudioSoundList> GameSounds::List() {

@@ -13,7 +13,6 @@
 #include "game/ProjectPalette.h"
 #include "game/Ragdoll.h"
 #include "game/Recolour.h"
-#include "game/SimplePalette.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
 
@@ -34,9 +33,7 @@ void RegisterGameTypes() {
     registry.Register<TargetZone>("TargetZone");
     registry.Register<SwipeDetector>("SwipeDetector");
     registry.Register<EventPropagator>("EventPropagator");
-    registry.RegisterAsset<PellGameplay::SimplePaletteScriptable>("SimplePaletteScriptable");
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
-    registry.Register<PellGameplay::SimplePaletteManager>("SimplePaletteManager");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "game/SimplePalette.h"
+#include "toolkit/palette/SimplePalette.h"
 
 class ProjectPalette : public PellGameplay::SimplePaletteScriptable {
 public:

@@ -2,7 +2,7 @@
 // The haptics part of the core façade (Keystone::Haptics()): every operation forwards to the
 // haptics manager, and does nothing (or reads false) once the manager's object is gone.
 
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "engine/core/Ref.h"
 #include "haptics/HapticsManager.h"
 

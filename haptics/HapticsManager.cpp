@@ -3,7 +3,7 @@
 #include <chrono>
 #include <random>
 
-#include "core/Pellam.h"
+#include "core/facade/Pellam.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"

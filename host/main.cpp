@@ -1,8 +1,6 @@
 // The host program: parses the host options, sets up the data folder, the preference store and
 // the assets, loads the first scene and runs the frame loop.
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,22 +17,14 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
-
-namespace {
-
-std::string DefaultDataDir() {
-    char* pref = SDL_GetPrefPath("Pell", "CannonRagdoll");
-    std::string dir = pref ? pref : ".";
-    SDL_free(pref);
-    return dir;
-}
-
-}  // namespace
+#include "host/StopSignals.h"
 
 int main(int argc, char** argv) {
+    host::InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = host::ParseHostOptions(args, error);
@@ -47,7 +37,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
+    std::string dataDir =
+        options->dataDir.empty() ? engine::Application::PlatformDataPath("Pell", "CannonRagdoll") : options->dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -69,16 +60,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A screenshot renders offscreen, so it needs no display; otherwise a window is opened when
-    // a display exists, and the run is headless when none does.
-    const bool offscreen = !options->screenshot.empty();
-    if (offscreen && !options->frames) options->frames = 1;
+    // A screenshot renders offscreen, and so does a clip of a run with no window, so neither needs
+    // a display; otherwise a window is opened when a display exists, and the run is headless when
+    // none does.
+    const bool recording = !options->record.empty();
+    const bool offscreen = !options->screenshot.empty() ||
+                           (recording && (options->headless || !engine::Window::DisplayAvailable()));
+    if (!options->screenshot.empty() && !options->frames) options->frames = 1;
     bool headless = options->headless && !offscreen;
+    bool noDisplay = false;
     std::unique_ptr<engine::Window> window;
     if (!headless) {
         if (!offscreen && !engine::Window::DisplayAvailable()) {
             std::printf("play: no display found; running headless\n");
             headless = true;
+            noDisplay = true;
         } else {
             engine::Window::Options windowOptions;
             windowOptions.width = options->width;
@@ -112,14 +108,37 @@ int main(int argc, char** argv) {
 
     if (options->untilLevel) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
-        int code = RunAutoplay(*world, *options->untilLevel, stdout);
+        // In a window the run is shown as it goes, and closing the window ends it.
+        int code = RunAutoplay(*world, *options->untilLevel, stdout, [&window, &world] {
+            if (host::StopSignal()) return false;
+            if (window) {
+                window->PumpEvents(*world);
+                if (window->CloseRequested()) return false;
+                window->Present();
+            }
+            return true;
+        });
         world->SendApplicationQuit();
         engine::Preferences::Save();
         world.reset();
+        if (const int signal = host::StopSignal()) {
+            std::printf("play: stopped by %s; progress saved\n", host::StopSignalName(signal));
+            return 128 + signal;
+        }
         return code;
     }
     std::unique_ptr<GameBot> bot;
     if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+    std::unique_ptr<host::ClipRecorder> recorder;
+    if (recording) {
+        std::string clipError;
+        recorder = host::ClipRecorder::Create(
+            {options->record, options->recordWidth, options->recordHeight, options->recordFps}, clipError);
+        if (!recorder) {
+            std::fprintf(stderr, "play: %s\n", clipError.c_str());
+            return 1;
+        }
+    }
 
     long frames = 0;
     const float fixedFrameTime = 1.f / 60.f;
@@ -127,7 +146,8 @@ int main(int argc, char** argv) {
     // give the same result on every machine.
     const bool realTime = window && !offscreen;
     auto last = std::chrono::steady_clock::now();
-    while (!engine::Application::QuitRequested() && (!options->frames || frames < *options->frames)) {
+    while (!engine::Application::QuitRequested() && !host::StopSignal() &&
+           (!options->frames || frames < *options->frames)) {
         if (window) {
             window->PumpEvents(*world);
             if (window->CloseRequested()) break;
@@ -142,7 +162,14 @@ int main(int argc, char** argv) {
         world->Frame(frameTime);
         ++frames;
         const bool lastFrame = options->frames && frames >= *options->frames;
-        if (window && offscreen && lastFrame) {
+        if (window && recorder && recorder->Advance(frameTime)) {
+            std::string clipError;
+            if (!recorder->AddFrame(window->ReadFrame(), window->GetWidth(), window->GetHeight(), clipError)) {
+                std::fprintf(stderr, "play: %s\n", clipError.c_str());
+                return 1;
+            }
+        }
+        if (window && !options->screenshot.empty() && lastFrame) {
             std::string shotError;
             if (!window->SaveScreenshot(options->screenshot, shotError)) {
                 std::fprintf(stderr, "play: %s\n", shotError.c_str());
@@ -162,5 +189,29 @@ int main(int argc, char** argv) {
     world.reset();
     window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
+    if (const int signal = host::StopSignal()) {
+        std::printf("play: stopped by %s; progress saved\n", host::StopSignalName(signal));
+        if (recorder) {
+            std::string clipError;
+            if (recorder->Finish(clipError)) std::printf("play: wrote %s\n", options->record.c_str());
+        }
+        return 128 + signal;
+    }
+    if (recorder) {
+        std::string clipError;
+        if (!recorder->Finish(clipError)) {
+            std::fprintf(stderr, "play: %s\n", clipError.c_str());
+            return 1;
+        }
+        std::error_code sizeError;
+        const auto bytes = std::filesystem::file_size(options->record, sizeError);
+        std::printf("play: wrote %s (%d frames, %dx%d, %.1f MB)\n", options->record.c_str(), recorder->FramesWritten(),
+                    recorder->Width(), recorder->Height(), sizeError ? 0.0 : bytes / 1e6);
+    } else if (noDisplay) {
+        std::printf("play: there is no display here, so nothing was shown. To see the game, try\n"
+                    "  ./play --screenshot shot.png            a picture of the first level\n"
+                    "  ./play --autoplay --record clip.gif     a clip of the bot playing\n"
+                    "  ./play --help                           every option\n");
+    }
     return 0;
 }

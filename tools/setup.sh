@@ -5,8 +5,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev libglm-dev
-  libfreetype-dev libstb-dev zlib1g-dev libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  libstb-dev zlib1g-dev libgles-dev libegl-dev libgl1-mesa-dri
+  fonts-dejavu-core libasound2-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 
 missing=()

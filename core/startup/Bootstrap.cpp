@@ -5,7 +5,7 @@
 #include "audio/AudioManager.h"
 #include "core/CoreEvents.h"
 #include "core/Debugger.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "core/SharedSystems.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"

@@ -21,7 +21,7 @@
 
 #include "audio/AudioInterface.h"
 #include "core/BaseBehaviour.h"
-#include "core/DeviceServices.h"
+#include "core/facade/DeviceServices.h"
 #include "core/savedata/SaveDataInterface.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/ui/CoreUI.h"

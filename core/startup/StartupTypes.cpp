@@ -1,6 +1,6 @@
 #include "core/startup/StartupTypes.h"
 
-#include "core/DeviceServices.h"
+#include "core/facade/DeviceServices.h"
 #include "core/startup/Analytics.h"
 #include "core/startup/Bootstrap.h"
 

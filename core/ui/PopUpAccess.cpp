@@ -2,7 +2,7 @@
 
 #include "core/ui/PopUpAccess.h"
 
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "core/ui/CoreUI.h"
 #include "core/ui/NetworkSettings.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // The Pellam functions of the pop-ups and connectivity: each calls the core access's operation
-// named beside it (Keystone::CoreAccess, core/Keystone.h). Called before start-up set up the
+// named beside it (Keystone::CoreAccess, core/facade/Keystone.h). Called before start-up set up the
 // core access, each logs one error naming itself and acts as with no pop-up service.
 
 #include <functional>
 #include <string_view>
 
-#include "core/Pellam.h"
+#include "core/facade/Pellam.h"
 
 namespace PellCore::Pellam {
 

@@ -2,7 +2,7 @@
 
 #include "audio/AudioAccess.h"
 #include "core/CoreEvents.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "core/UIEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/detail/OpenALDevice.h"
+#include "engine/audio/backend/OpenALDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/detail/OpenALDevice.h"
+#include "engine/audio/backend/OpenALDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 

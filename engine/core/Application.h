@@ -12,6 +12,9 @@ public:
     // Folder for the preference store and log files (the per-app data folder).
     static const std::string& DataPath();
     static void SetDataPath(std::string path);
+    // The platform's per-user data folder for this application, created if missing; "." when
+    // the platform has none. The host uses it when no data folder is given.
+    static std::string PlatformDataPath(const char* organisation, const char* application);
     static const std::string& Version();
     static void SetVersion(std::string version);
     static Platform GetPlatform();

@@ -5,12 +5,13 @@
 //
 // A type describes itself with a static Describe function:
 //
-//   class Cannon : public engine::Component {
+//   class Cannon : public engine::Component {        // Cannon.h
 //   public:
-//       static void Describe(engine::TypeBuilder<Cannon>& t) {
-//           t.Field("m_cannonForce", &Cannon::m_cannonForce).Operation("OnCannonFired", &Cannon::OnCannonFired);
-//       }
+//       static void Describe(engine::TypeBuilder<Cannon>& t);
 //   };
+//   void Cannon::Describe(engine::TypeBuilder<Cannon>& t) {      // Cannon.cpp
+//       t.Field("m_cannonForce", &Cannon::m_cannonForce).Operation("OnCannonFired", &Cannon::OnCannonFired);
+//   }
 //   engine::TypeRegistry::Get().Register<Cannon>("Cannon");
 //
 // Plain data structs used as field values (rows of a table, list entries) describe themselves the

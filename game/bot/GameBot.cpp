@@ -11,7 +11,7 @@
 #include "game/LevelManager.h"
 #include "game/PlayerController.h"
 #include "game/detail/Rotation.h"
-#include "screens/GameScreens.h"
+#include "screens/game/GameScreens.h"
 #include "screens/ScreenManager.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "audio/AudioAccess.h"
 #include "audio/AudioAutoButton.h"
-#include "core/DeviceServices.h"
-#include "core/Pellam.h"
+#include "core/facade/DeviceServices.h"
+#include "core/facade/Pellam.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphics.h"

@@ -23,8 +23,9 @@
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
 #include "game/TargetZone.h"
-#include "screens/GameScreensTypes.h"
+#include "screens/game/GameScreensTypes.h"
 #include "tests/engine/audio/LoopbackAudio.h"
+#include "toolkit/palette/PaletteTypes.h"
 
 namespace GameTest {
 namespace {
@@ -47,6 +48,7 @@ protected:
         engine::RegisterAnimationTypes();
         engine::ui::RegisterUiTypes();
         RegisterGameScreenTypes();
+        PellGameplay::RegisterPaletteTypes();
         RegisterGameTypes();
         assets.AddRoot(GAME_TEST_ASSET_DIR);
         auto mixer = assets.Load<engine::AudioMixer>("Audio/Mixer");

@@ -1,6 +1,6 @@
 #include "toolkit/progression/GameProgressManager.h"
 
-#include "core/Pellam.h"
+#include "core/facade/Pellam.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/detail/Wrapping.h"

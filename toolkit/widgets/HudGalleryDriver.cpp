@@ -4,7 +4,7 @@
 
 #include "audio/AudioAccess.h"
 #include "audio/AudioInterface.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"

@@ -9,7 +9,7 @@
 
 #include "EventRecorder.h"
 #include "GameplaySaveData.h"
-#include "core/Pellam.h"
+#include "core/facade/Pellam.h"
 #include "engine/testing/WorldFixture.h"
 #include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/GameProgressManager.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "core/savedata/SaveDataManager.h"
 #include "toolkit/progression/GameplaySaveDataInterface.h"
 

@@ -1,7 +1,7 @@
 #include "toolkit/widgets/detail/WidgetAudio.h"
 
 #include "audio/AudioAccess.h"
-#include "core/Keystone.h"
+#include "core/facade/Keystone.h"
 #include "engine/core/Log.h"
 
 namespace PellGameplay::detail {
