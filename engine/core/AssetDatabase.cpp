@@ -312,6 +312,13 @@ Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildChecked(co
     return roots;
 }
 
+Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildObjectsFromText(std::string_view text,
+                                                                                       const std::string& file) {
+    auto json = ReadJsonText(text);
+    if (!json.Ok()) return Error{file + ": " + json.ErrorText()};
+    return BuildObjects(json.Value(), file);
+}
+
 Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::LoadSceneDescription(std::string_view path) {
     auto json = ReadJson(path);
     if (!json.Ok()) return Error{json.ErrorText()};

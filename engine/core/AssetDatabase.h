@@ -105,6 +105,8 @@ public:
     Result<std::vector<std::shared_ptr<SceneObject>>> LoadSceneDescription(std::string_view path);
     // Builds objects from an already parsed document ("objects": [...]); file names the source in errors.
     Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjects(const Json& document, const std::string& file);
+    // The same from JSON text (scenes written in code), read as files are.
+    Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjectsFromText(std::string_view text, const std::string& file);
 
     // The parsed document of "<path>.json"; errors name the file, the line and the key path.
     Result<Json> ReadJson(std::string_view path);

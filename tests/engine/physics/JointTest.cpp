@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -119,7 +116,7 @@ TEST(JointLoadTest, AuthoredJointJoinsBodiesAndAMissingConnectedBodyIsNamed) {
     RegisterPhysicsTypes();
     WorldFixture f;
     auto load = [&](const char* json) {
-        auto built = f.assets.BuildObjects(Json::parse(json), "test.json");
+        auto built = f.assets.BuildObjectsFromText(json, "test.json");
         EXPECT_TRUE(built.Ok()) << built.ErrorText();
         for (auto& root : built.Value()) f.world.AttachAndActivate(root, nullptr, -1);
         return built.Value()[0].get();
