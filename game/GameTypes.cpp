@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/EventPropagator.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
@@ -15,6 +16,12 @@
 #include "game/Recolour.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
+#include "game/BlobShadow.h"
+#include "game/CameraShake.h"
+#include "game/CannonJuice.h"
+#include "game/RagdollLook.h"
+#include "game/Upright.h"
+#include "game/WinMoment.h"
 
 void EventPropagator::Describe(engine::TypeBuilder<EventPropagator>& t) {
     t.Field("m_event", &EventPropagator::m_event).Operation("PropagateEvent", &EventPropagator::PropagateEvent);
@@ -27,6 +34,7 @@ void RegisterGameTypes() {
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
     registry.Register<Cannon>("Cannon");
+    registry.Register<CannonFuse>("CannonFuse");
     registry.Register<Ragdoll>("Ragdoll");
     registry.Register<ObjectPath>("ObjectPath");
     registry.Register<PlayerController>("PlayerController");
@@ -36,4 +44,10 @@ void RegisterGameTypes() {
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
+    registry.Register<BlobShadow>("BlobShadow");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<CannonJuice>("CannonJuice");
+    registry.Register<RagdollLook>("RagdollLook");
+    registry.Register<Upright>("Upright");
+    registry.Register<WinMoment>("WinMoment");
 }

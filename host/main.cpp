@@ -17,11 +17,29 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#include "game/bot/LevelReport.h"
 #include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
 #include "host/StopSignals.h"
+
+namespace {
+
+// The exit code of a run whose final save failed, so that losing the run's progress is not a success.
+constexpr int EXIT_SAVE_FAILED = 3;
+
+// The quit calls save what changed; what is still unsaved after them is saved once more here.
+bool QuitAndSave(engine::World& world) {
+    world.SendApplicationQuit();
+    if (engine::Preferences::Save()) return true;
+    std::fprintf(stderr, "play: the final save failed (the error above says why); what this run changed is not stored\n");
+    return false;
+}
+
+const char* SavedNote(bool saved) { return saved ? "progress saved" : "progress NOT saved"; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     host::InstallStopSignals();
@@ -106,7 +124,10 @@ int main(int argc, char** argv) {
 
     if (window) host::FrameStatsOverlay::Create(*world);
 
-    if (options->untilLevel) {
+    if (options->levelReport)
+        return RunLevelReports(world, assets, scene, stdout, options->untilLevel.value_or(0), [] { return !host::StopSignal(); });
+
+    if (options->untilLevel && options->autoplay) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
         // In a window the run is shown as it goes, and closing the window ends it.
         int code = RunAutoplay(*world, *options->untilLevel, stdout, [&window, &world] {
@@ -118,17 +139,16 @@ int main(int argc, char** argv) {
             }
             return true;
         });
-        world->SendApplicationQuit();
-        engine::Preferences::Save();
+        const bool saved = QuitAndSave(*world);
         world.reset();
         if (const int signal = host::StopSignal()) {
-            std::printf("play: stopped by %s; progress saved\n", host::StopSignalName(signal));
+            std::printf("play: stopped by %s; %s\n", host::StopSignalName(signal), SavedNote(saved));
             return 128 + signal;
         }
-        return code;
+        return saved ? code : EXIT_SAVE_FAILED;
     }
     std::unique_ptr<GameBot> bot;
-    if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+    if (options->autoplay) bot = std::make_unique<GameBot>(*world, !options->careless);
     std::unique_ptr<host::ClipRecorder> recorder;
     if (recording) {
         std::string clipError;
@@ -184,13 +204,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "play: no frame was drawn, so there is no screenshot\n");
         return 1;
     }
-    world->SendApplicationQuit();
-    engine::Preferences::Save();
+    const bool saved = QuitAndSave(*world);
     world.reset();
     window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
     if (const int signal = host::StopSignal()) {
-        std::printf("play: stopped by %s; progress saved\n", host::StopSignalName(signal));
+        std::printf("play: stopped by %s; %s\n", host::StopSignalName(signal), SavedNote(saved));
         if (recorder) {
             std::string clipError;
             if (recorder->Finish(clipError)) std::printf("play: wrote %s\n", options->record.c_str());
@@ -213,5 +232,5 @@ int main(int argc, char** argv) {
                     "  ./play --autoplay --record clip.gif     a clip of the bot playing\n"
                     "  ./play --help                           every option\n");
     }
-    return 0;
+    return saved ? 0 : EXIT_SAVE_FAILED;
 }

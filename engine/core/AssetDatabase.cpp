@@ -1,11 +1,10 @@
 #include "engine/core/AssetDatabase.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/HierarchyCopy.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -262,11 +261,9 @@ Result<Json> AssetDatabase::ReadJson(std::string_view path) {
     std::error_code ec;
     if (std::filesystem::file_size(*file, ec) > MAX_FILE_BYTES && !ec)
         return Error{DisplayName(*file) + ": larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB"};
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in) return Error{DisplayName(*file) + ": cannot be read"};
-    auto json = ReadJsonText(buffer.str());
+    auto text = ReadWholeFile(*file);
+    if (!text) return Error{DisplayName(*file) + ": cannot be read"};
+    auto json = ReadJsonText(text.Value());
     if (!json.Ok()) return Error{DisplayName(*file) + ": " + json.ErrorText()};
     return json;
 }

@@ -6,7 +6,9 @@
 //                   active object, when a loaded scene or template copy is activated, or when a
 //                   parent activates it); the fields set in authored files are in place by then
 //   OnEnable        after OnCreate, and again each time it becomes enabled and active
-//   OnFirstFrame    once, at the start of the first frame that begins while it is enabled
+//   OnFirstFrame    once, before it is first drawn and before its first per-frame call: at the end
+//                   of the frame in which it became enabled (before rendering), or at the start of
+//                   the next frame when it became enabled between frames
 //   each frame, in the frame order of World::Frame:
 //     OnPhysicsStep        once per fixed physics step (0 or more per frame)
 //     OnTrigger*/OnContact* after the physics step that produced them
@@ -82,9 +84,12 @@ public:
         HOOK_AFTER_FRAME = 1u << 1,
         HOOK_PHYSICS_STEP = 1u << 2,
         HOOK_FIRST_FRAME = 1u << 3,
+        HOOK_TRIGGER = 1u << 4,  // OnTriggerEntered or OnTriggerExited
+        HOOK_CONTACT = 1u << 5,  // OnContactEntered or OnContactExited
         HOOK_ALL = 0xffffffffu,
     };
-    // Which per-frame moments T overrides; the world schedules only those.
+    // Which moments T overrides; the world schedules only those, and physics collects only the
+    // contacts and overlaps that some component takes.
     template <class T>
     static constexpr std::uint32_t HooksOf() {
         std::uint32_t h = 0;
@@ -92,6 +97,12 @@ public:
         if (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) h |= HOOK_AFTER_FRAME;
         if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) h |= HOOK_PHYSICS_STEP;
         if (!std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>) h |= HOOK_FIRST_FRAME;
+        if (!std::is_same_v<decltype(&T::OnTriggerEntered), void (Component::*)(Collider&)> ||
+            !std::is_same_v<decltype(&T::OnTriggerExited), void (Component::*)(Collider&)>)
+            h |= HOOK_TRIGGER;
+        if (!std::is_same_v<decltype(&T::OnContactEntered), void (Component::*)(const Contact&)> ||
+            !std::is_same_v<decltype(&T::OnContactExited), void (Component::*)(const Contact&)>)
+            h |= HOOK_CONTACT;
         return h;
     }
     std::uint32_t GetHooks() const { return m_hooks; }
@@ -99,6 +110,7 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class CallList;
     friend struct ObjectAccess;
 
     SceneObject* m_object = nullptr;
@@ -110,6 +122,10 @@ private:
     bool m_removed = false;          // destroyed at once, or flushed at the end of the frame
     bool m_destroyQueued = false;
     std::uint64_t m_enabledFrame = 0;  // frame in which it last became live
+    // Its place in each of the world's call lists (frame, after-frame, physics step, first
+    // frame), so that leaving a list costs O(1); NOT_LISTED when it is not in that list.
+    static constexpr std::uint32_t NOT_LISTED = 0xffffffffu;
+    std::uint32_t m_callSlots[4] = {NOT_LISTED, NOT_LISTED, NOT_LISTED, NOT_LISTED};
 };
 
 }  // namespace engine
