@@ -1,6 +1,6 @@
 // The asset reader on arbitrary text, read as a scene or template file and as a data asset, with
-// every type of the game registered and the authored assets beside it (so that templates,
-// overrides, references and action lists are reached). It may not crash; it builds objects no
+// the engine's types registered (every kind of field: numbers, enumerations, vectors, references,
+// assets, curves, action lists) and the authored assets beside it for templates. It may not crash; it builds objects no
 // deeper than the reader's bound, which can be copied, or gives an error naming the file.
 
 #include <unistd.h>
@@ -16,7 +16,13 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/HierarchyCopy.h"
 #include "engine/core/Log.h"
-#include "host/Modules.h"
+#include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/integration/IntegrationTypes.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace {
 
@@ -58,7 +64,13 @@ void RequireNamesTheFile(const std::string& error) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEchoToStderr(false);
-    host::RegisterAllTypes();
+    engine::RegisterAnimationTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterIntegration();
+    engine::RegisterParticleTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::ui::RegisterUiTypes();
     fs::create_directories(Folder());
     return 0;
 }
