@@ -33,7 +33,8 @@ std::vector<std::pair<std::string, const OperationInfo*>> OperationsOf(SceneObje
         return found;
     }
     for (auto& c : target->GetAllComponents()) {
-        const TypeInfo* info = registry.FindByType(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* info = registry.FindByType(typeid(component));
         if (!info || (named && !info->IsA(*named))) continue;
         if (const OperationInfo* op = info->FindOperation(a.operation)) found.emplace_back(info->name, op);
     }

@@ -201,7 +201,8 @@ struct Builder {
                 Component* component = nullptr;
                 const TypeInfo* actual = nullptr;
                 for (auto& c : target->GetAllComponents()) {
-                    const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(*c));
+                    const Component& candidate = *c;
+                    const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(candidate));
                     if (wanted && info && info->IsA(*wanted)) {
                         component = c.get();
                         actual = info;

@@ -21,7 +21,8 @@ void CopyStructure(const SceneObject& source, std::shared_ptr<SceneObject>& out,
     t.SetLocalRotation(st.GetLocalRotation());
     t.SetLocalScale(st.GetLocalScale());
     for (auto& c : source.GetAllComponents()) {
-        const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(*c));
+        const Component& original = *c;  // typeid of a call would warn
+        const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(original));
         if (!info || !info->createComponent) {
             Log::Error("cannot copy a component of an unregistered type on \"" + source.GetPath() + "\"");
             continue;

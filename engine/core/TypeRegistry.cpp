@@ -83,7 +83,8 @@ bool InvokeOperation(SceneObject& target, std::string_view componentType, std::s
     // The call may add or remove components; walk a copy.
     auto components = target.GetAllComponents();
     for (auto& c : components) {
-        const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(component));
         if (!info) continue;
         if (!componentType.empty()) {
             bool match = false;
