@@ -13,6 +13,9 @@ class AudioSoundList : public engine::DataAsset {
 public:
     static void Describe(engine::FieldBuilder<AudioSoundList>& f);
 
+    // A named sound that does not load leaves its entry silent; reported once when the list loads.
+    void ReportFaults(engine::ValidationReport& report) const override;
+
     AudioClipReference CannonExplosion;
     AudioClipReference EnterBarrell;
     std::vector<AudioClipReference> Grunts;

@@ -8,10 +8,6 @@
 
 namespace PellAudio {
 
-void AudioClipReference::Describe(engine::FieldBuilder<AudioClipReference>& f) {
-    f.Field("audioClip", &AudioClipReference::audioClip).Field("volume", &AudioClipReference::volume);
-}
-
 void AudioInterface::Describe(engine::TypeBuilder<AudioInterface>& t) {
     t.Field("m_audioMixer", &AudioInterface::m_audioMixer)
         .Field("m_allSnapshot", &AudioInterface::m_allSnapshot)
