@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/Cannon.h"
 #include "game/CannonFuse.h"
 #include "game/EventPropagator.h"
@@ -21,6 +22,10 @@
 #include "game/RagdollLook.h"
 #include "game/Upright.h"
 #include "game/WinMoment.h"
+
+void EventPropagator::Describe(engine::TypeBuilder<EventPropagator>& t) {
+    t.Field("m_event", &EventPropagator::m_event).Operation("PropagateEvent", &EventPropagator::PropagateEvent);
+}
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();

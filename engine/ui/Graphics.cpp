@@ -4,10 +4,32 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/detail/Quads.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+void Graphic::Describe(TypeBuilder<Graphic>& t) {
+    t.Field("m_color", &Graphic::m_color).Field("m_raycastTarget", &Graphic::m_raycastTarget);
+}
+
+void Image::Describe(TypeBuilder<Image>& t) {
+    t.Field("m_sprite", &Image::m_sprite)
+        .Field("m_type", &Image::m_type)
+        .Field("m_fillAmount", &Image::m_fillAmount)
+        .Field("m_fillOrigin", &Image::m_fillOrigin);
+}
+
+void Text::Describe(TypeBuilder<Text>& t) {
+    t.Field("m_text", &Text::m_text)
+        .Field("m_font", &Text::m_font)
+        .Field("m_fontSize", &Text::m_fontSize)
+        .Field("m_alignment", &Text::m_alignment)
+        .Field("m_richText", &Text::m_richText)
+        .Field("m_wrap", &Text::m_wrap)
+        .Field("m_lineSpacing", &Text::m_lineSpacing);
+}
 
 std::vector<detail::ColorVertex>& UiDrawList::For(const Texture* texture) {
     if (m_runs.empty() || m_runs.back().texture != texture) m_runs.push_back({texture, {}});
