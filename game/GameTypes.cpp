@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/CameraFit.h"
 #include "game/Cannon.h"
 #include "game/EventPropagator.h"
 #include "game/GameManager.h"
@@ -31,4 +32,5 @@ void RegisterGameTypes() {
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
+    registry.Register<CameraFit>("CameraFit");
 }
