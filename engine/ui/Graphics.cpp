@@ -97,8 +97,13 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     if (m_text.empty()) return;
     TextSettings settings = GetSettings(pixelScale);
     if (!settings.font) return;
-    // Lay out in canvas units inside the rectangle, then place in pixels.
-    const Rect box{0.f, 0.f, r.width / pixelScale, r.height / pixelScale};
+    // Lay out in the element's own, unscaled rectangle and scale what is drawn: an element that
+    // grows or shrinks (a pop-in) keeps its lines, and its glyphs grow and shrink with it.
+    const RectTransform* rect = GetRectTransform();
+    const Vec2 scale = glm::abs(rect ? rect->GetPlacement().scale : Vec2(1.f));
+    if (scale.x < 1e-4f || scale.y < 1e-4f) return;
+    const Vec2 unit = pixelScale * scale;  // pixels per layout unit along x and y
+    const Rect box{0.f, 0.f, r.width / unit.x, r.height / unit.y};
     CachedLayout& c = m_cache;
     if (c.text != m_text || c.font != settings.font.get() || c.fontSize != m_fontSize || c.pixelScale != pixelScale ||
         c.lineSpacing != m_lineSpacing || c.color != settings.color || c.alignment != m_alignment || c.richText != m_richText ||
@@ -110,8 +115,7 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     if (layout.quads.empty()) return;
     auto& vertices = out.For(layout.atlas.get(), layout.whiteUv);
     for (const GlyphQuad& q : layout.quads) {
-        const Rect placed{r.x + q.rect.x * pixelScale, r.y + q.rect.y * pixelScale, q.rect.width * pixelScale,
-                          q.rect.height * pixelScale};
+        const Rect placed{r.x + q.rect.x * unit.x, r.y + q.rect.y * unit.y, q.rect.width * unit.x, q.rect.height * unit.y};
         detail::AppendQuad(vertices, placed, q.uv, q.color);
     }
 }
