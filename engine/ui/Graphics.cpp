@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/detail/Quads.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 
 namespace engine::ui {
 
@@ -33,7 +34,7 @@ std::vector<detail::ColorVertex>& UiDrawList::ForPlain(Vec2& uv) {
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
 
 Color Graphic::GetDrawColor() const {
-    return {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
+    return {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a * m_fade};
 }
 
 void Graphic::ReportMissingRectTransform() {
@@ -114,6 +115,16 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     const TextLayout& layout = c.layout;
     if (layout.quads.empty()) return;
     auto& vertices = out.For(layout.atlas.get(), layout.whiteUv);
+    if (const auto* shadow = GetObject().GetComponent<TextShadow>(); shadow && shadow->IsEnabled()) {
+        Color c = shadow->m_effectColor;
+        c.a *= settings.color.a;
+        const Vec2 d = shadow->m_effectDistance * unit;
+        for (const GlyphQuad& q : layout.quads)
+            detail::AppendQuad(vertices,
+                               {r.x + d.x + q.rect.x * unit.x, r.y + d.y + q.rect.y * unit.y, q.rect.width * unit.x,
+                                q.rect.height * unit.y},
+                               q.uv, c);
+    }
     for (const GlyphQuad& q : layout.quads) {
         const Rect placed{r.x + q.rect.x * unit.x, r.y + q.rect.y * unit.y, q.rect.width * unit.x, q.rect.height * unit.y};
         detail::AppendQuad(vertices, placed, q.uv, q.color);
