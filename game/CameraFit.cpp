@@ -174,7 +174,7 @@ Rect CameraFit::GetPlayfield() const {
     const Rect safe = engine::Screen::SafeArea();
     const engine::ui::Canvas* canvas = m_canvas.Get();
     const float scale = canvas ? canvas->GetScaleFactor() : 1.f;
-    const engine::Vec4 insets = (width > height ? m_landscapeInsets : m_portraitInsets) * scale;
+    const engine::Vec4 insets = (engine::Screen::IsLandscape() ? m_landscapeInsets : m_portraitInsets) * scale;
     const Rect field = Rect::FromMinMax({safe.x + insets.x, safe.y + insets.w},
                                         {safe.x + safe.width - insets.y, safe.y + safe.height - insets.z});
     // Insets that leave (almost) nothing would hide the level: frame it on the whole safe area.
