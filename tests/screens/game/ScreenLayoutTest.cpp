@@ -1,6 +1,6 @@
 // The screens are laid out around the level: on every phone shape and in landscape, no text or
 // button of the start, game, level-complete or game-over screen covers what the level draws,
-// and each lies wholly on the screen.
+// and each lies wholly on the screen. The game screen's dots follow the ragdoll's cannons.
 
 #include <string>
 
@@ -10,10 +10,14 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Shapes.h"
 #include "game/CameraFit.h"
+#include "game/Cannon.h"
+#include "game/GameplayEvents.h"
 #include "game/LevelManager.h"
 #include "screens/GameScreenManager.h"
 #include "screens/ScreenManager.h"
+#include "screens/game/CannonProgress.h"
 
 namespace GameTest {
 namespace {
@@ -99,6 +103,40 @@ TEST_F(ScreenLayout, NoTextOrButtonCoversTheLevelOnAnyScreenShape) {
             f.Simulate(1.0);
         }
     }
+}
+
+TEST_F(ScreenLayout, TheGameScreenLightsADotForEachCannonReachedAndStartsAgainWithTheNextLevel) {
+    ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
+    f.Step(2);
+    auto* levels = f.world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(levels, nullptr);
+    levels->LoadNextLevel(8);
+    GameScreenManager::ReplaceScreen(ID::GAMEPLAY_SCREEN, false);
+    f.Step(2);
+    auto* progress = f.world.FindObjectOfType<CannonProgress>();
+    ASSERT_NE(progress, nullptr);
+    auto cannons = levels->ActiveLevel()->GetObject().GetComponentsInChildren<Cannon>();
+    ASSERT_EQ(cannons.size(), 3u);
+    EXPECT_EQ(progress->GetTotal(), 3);
+    auto lit = [&] {
+        int n = 0;
+        for (auto* dot : progress->GetObject().GetComponentsInChildren<engine::ui::RoundedRect>())
+            n += dot->GetColor() == progress->m_reachedColor;
+        return n;
+    };
+    EXPECT_EQ(lit(), 0);
+    GameplayEvents::SendRagdollEnteredCannon(cannons[0]);
+    GameplayEvents::SendRagdollEnteredCannon(cannons[0]);  // the same cannon again counts once
+    EXPECT_EQ(progress->GetReached(), 1);
+    GameplayEvents::SendRagdollEnteredCannon(cannons[1]);
+    f.Step(1);
+    EXPECT_EQ(progress->GetReached(), 2);
+    EXPECT_EQ(lit(), 2);
+    levels->LoadNextLevel(1);
+    f.Step(2);
+    EXPECT_EQ(progress->GetTotal(), 1);
+    EXPECT_EQ(progress->GetReached(), 0);
+    EXPECT_EQ(progress->GetObject().GetComponentsInChildren<engine::ui::RoundedRect>().size(), 1u);
 }
 
 }  // namespace
