@@ -1,6 +1,7 @@
 #include "engine/ui/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -118,12 +119,17 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     if (const auto* shadow = GetObject().GetComponent<TextShadow>(); shadow && shadow->IsEnabled()) {
         Color c = shadow->m_effectColor;
         c.a *= settings.color.a;
-        const Vec2 d = shadow->m_effectDistance * unit;
-        for (const GlyphQuad& q : layout.quads)
-            detail::AppendQuad(vertices,
-                               {r.x + d.x + q.rect.x * unit.x, r.y + d.y + q.rect.y * unit.y, q.rect.width * unit.x,
-                                q.rect.height * unit.y},
-                               q.uv, c);
+        const float w = std::max(shadow->m_outlineWidth, 0.f);
+        const int copies = w > 0.f ? 8 : 1;
+        for (int k = 0; k < copies; ++k) {
+            const float a = static_cast<float>(k) * 0.7853982f;
+            const Vec2 d = (shadow->m_effectDistance + (w > 0.f ? Vec2(std::cos(a), std::sin(a)) * w : Vec2(0.f))) * unit;
+            for (const GlyphQuad& q : layout.quads)
+                detail::AppendQuad(vertices,
+                                   {r.x + d.x + q.rect.x * unit.x, r.y + d.y + q.rect.y * unit.y, q.rect.width * unit.x,
+                                    q.rect.height * unit.y},
+                                   q.uv, c);
+        }
     }
     for (const GlyphQuad& q : layout.quads) {
         const Rect placed{r.x + q.rect.x * unit.x, r.y + q.rect.y * unit.y, q.rect.width * unit.x, q.rect.height * unit.y};

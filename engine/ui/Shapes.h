@@ -18,16 +18,21 @@ public:
     float m_cornerRadius = 24.f;
 };
 
-// A drop shadow for the Text on the same object: the text drawn once more, behind itself, moved
-// by m_effectDistance (canvas units) in m_effectColor (its alpha times the text's fade).
+// A drop shadow for the Text on the same object: the text drawn again, behind itself, moved by
+// m_effectDistance (canvas units) in m_effectColor (its alpha times the text's). With an outline
+// width it is drawn eight times round that offset, which rims the text so that it reads over a
+// background of any colour.
 class TextShadow : public Component {
 public:
     static void Describe(TypeBuilder<TextShadow>& t) {
-        t.Field("m_effectColor", &TextShadow::m_effectColor).Field("m_effectDistance", &TextShadow::m_effectDistance);
+        t.Field("m_effectColor", &TextShadow::m_effectColor)
+            .Field("m_effectDistance", &TextShadow::m_effectDistance)
+            .Field("m_outlineWidth", &TextShadow::m_outlineWidth);
     }
 
     Color m_effectColor{0.f, 0.f, 0.f, 0.3f};
     Vec2 m_effectDistance{4.f, -5.f};
+    float m_outlineWidth = 0.f;
 };
 
 }  // namespace engine::ui
