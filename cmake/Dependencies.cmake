@@ -6,6 +6,8 @@ find_package(OpenAL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(ALSA)                       # optional: only to silence its diagnostics
+find_package(GIF REQUIRED)               # the host's --record clips
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)

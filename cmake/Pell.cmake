@@ -67,3 +67,22 @@ function(pell_add_nested_folders)
     add_subdirectory(${dir})
   endforeach()
 endfunction()
+
+# pell_fuzz_target(<name> SOURCES <files...> DEPS <targets...>)
+# A libFuzzer executable fuzz_<name> (built only with -DPELL_FUZZ=ON) whose seed inputs are the
+# files of fuzz/corpus/<name>/. tools/run_fuzzers.sh runs every target declared this way, each on
+# its corpus: it finds them in the build folder's fuzz_targets/ (one file per target: the
+# executable's path, then the corpus folder's).
+function(pell_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(corpus "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
+  if(NOT IS_DIRECTORY "${corpus}")
+    message(FATAL_ERROR "pell_fuzz_target(${name}): put a few seed inputs in ${corpus}")
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(fuzz_${name} PRIVATE ${PELL_WARNINGS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(pell_fuzzers fuzz_${name})
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/fuzz_targets/${name}" CONTENT "$<TARGET_FILE:fuzz_${name}>\n${corpus}\n")
+endfunction()

@@ -1,5 +1,7 @@
 #include "game/LevelManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -52,19 +54,29 @@ void LevelManager::SetupRepeats() {
         engine::Log::Error("LevelManager: m_levelRepeatBuffer is " + std::to_string(m_levelRepeatBuffer) +
                                " but must be at least 1; no levels are repeated",
                            &GetObject());
-    } else {
-        const auto n = static_cast<std::int64_t>(m_levels.size());
-        if (m_currentLevel >= n - 1)
-            for (std::int64_t i = 0; i < m_currentLevel + 1 - n; ++i) AddRepeatLevel();
     }
     engine::Preferences::Save();
 }
 
-void LevelManager::AddRepeatLevel() {
-    // Only reached with at least one entry and a buffer of at least 1 (checked by SetupRepeats).
-    if (m_levels.empty() || m_levelRepeatBuffer < 1) return;
-    const auto index = static_cast<std::int64_t>(m_levels.size()) - m_levelRepeatBuffer;
-    m_levels.push_back(m_levels[index < 0 ? 0 : static_cast<std::size_t>(index)]);
+std::size_t LevelManager::AuthoredIndexOf(std::int64_t index, std::size_t authored, std::int32_t buffer) {
+    const auto n = static_cast<std::int64_t>(authored);
+    if (index < n) return static_cast<std::size_t>(index);
+    // Entry i >= n copies entry i - B (or the first): step back by whole buffers until the index
+    // lands among the authored entries, or before the first.
+    const std::int64_t steps = (index - n) / buffer + 1;
+    const std::int64_t landed = index - steps * buffer;
+    return landed < 0 ? 0 : static_cast<std::size_t>(landed);
+}
+
+std::size_t LevelManager::LevelCount() const {
+    if (!Repeats()) return m_levels.size();
+    return std::max(m_levels.size(), static_cast<std::size_t>(m_currentLevel) + 1);
+}
+
+const engine::Template* LevelManager::LevelTemplate(std::size_t index) const {
+    if (index >= LevelCount()) return nullptr;
+    if (index < m_levels.size()) return m_levels[index].get();
+    return m_levels[AuthoredIndexOf(static_cast<std::int64_t>(index), m_levels.size(), m_levelRepeatBuffer)].get();
 }
 
 void LevelManager::LoadNextLevel(std::int32_t level) {
@@ -74,16 +86,17 @@ void LevelManager::LoadNextLevel(std::int32_t level) {
 }
 
 void LevelManager::CreateLevel(std::int32_t level) {
-    if (level < 1 || static_cast<std::size_t>(level) > m_levels.size() || !m_levels[level - 1]) {
+    const engine::Template* levelTemplate = level < 1 ? nullptr : LevelTemplate(static_cast<std::size_t>(level) - 1);
+    if (!levelTemplate) {
         engine::Log::Error("LevelManager: m_levels has no template for level " + std::to_string(level),
                            &GetObject());
         return;
     }
-    engine::SceneObject* root = GetWorld()->Instantiate(*m_levels[level - 1]);
+    engine::SceneObject* root = GetWorld()->Instantiate(*levelTemplate);
     Level* created = root->GetComponent<Level>();
     if (!created) {
         engine::Log::Error("LevelManager: the template of level " + std::to_string(level) + " (" +
-                               m_levels[level - 1]->GetAssetPath() + ") has no Level on its root",
+                               levelTemplate->GetAssetPath() + ") has no Level on its root",
                            &GetObject());
         GetWorld()->Destroy(root);
         return;
@@ -134,9 +147,13 @@ void LevelManager::OnGameStarted() {
 }
 
 void LevelManager::OnLevelComplete() {
-    ++m_currentLevel;
+    if (m_currentLevel == std::numeric_limits<std::int32_t>::max())
+        engine::Log::Error("LevelManager: level " + std::to_string(m_currentLevel) +
+                               " is the last number a level can have; it is played again",
+                           &GetObject());
+    else
+        ++m_currentLevel;
     engine::Preferences::SetInt(PREFS_CURRENT_LEVEL, m_currentLevel);
     engine::Preferences::Save();
-    if (m_currentLevel >= static_cast<std::int64_t>(m_levels.size()) - 1) AddRepeatLevel();
     if (Level* level = m_activeLevel.Get()) level->SetLevelCompleteStateCompelte();
 }

@@ -3,20 +3,42 @@
 #include <charconv>
 
 namespace host {
+namespace {
+
+// "WIDTHxHEIGHT", each within [low, high].
+bool ParseSize(const std::string& v, int low, int high, int& width, int& height) {
+    int w = 0, h = 0;
+    const char* end = v.data() + v.size();
+    auto [xAt, ec1] = std::from_chars(v.data(), end, w);
+    bool ok = ec1 == std::errc() && xAt != end && (*xAt == 'x' || *xAt == 'X');
+    if (ok) {
+        auto [hEnd, ec2] = std::from_chars(xAt + 1, end, h);
+        ok = ec2 == std::errc() && hEnd == end;
+    }
+    if (!ok || w < low || h < low || w > high || h > high) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
 
 const char* HostUsage() {
-    return "usage: play [--headless] [--frames N] [--data-dir DIR] [--scene PATH] [--screenshot FILE] [--size WxH]\n"
-           "            [--autoplay [--until-level N]]\n"
-           "  --headless      no window; fixed frame time of 1/60 s, as fast as the machine runs\n"
-           "  --frames N      stop after N frames\n"
-           "  --data-dir DIR  where the preference store and log files live\n"
-           "  --scene PATH    first scene to load (an asset path such as Scenes/Smoke)\n"
+    return "usage: play [options]\n"
+           "  --help             this list\n"
+           "  --headless         no window; fixed frame time of 1/60 s, as fast as the machine runs\n"
+           "  --frames N         stop after N frames (headless runs stop after 600 without it)\n"
+           "  --size WxH         window or picture size in pixels (default 540x960)\n"
            "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
-           "  --size WxH      window size in pixels (default 540x960)\n"
-           "  --autoplay      a bot plays the game by tapping\n"
-           "  --until-level N with --autoplay: play from the stored level until level N is finished, print\n"
-           "                  one line per level and exit 0 (1 if a level took more than 10 attempts)\n"
-           "  F1 in the window shows or hides the frame-time overlay\n";
+           "  --record FILE.gif  write the run as an animated GIF (offscreen when headless or without a display)\n"
+           "  --record-size WxH  the clip's size (default: the picture's, its longer side 480 pixels)\n"
+           "  --record-fps N     the clip's frames per second of game time (default 15)\n"
+           "  --autoplay         a bot plays the game by tapping\n"
+           "  --until-level N    with --autoplay: play headless from the stored level until level N is\n"
+           "                     finished, one line per level; exit 1 if a level took over 10 attempts\n"
+           "  --scene PATH       first scene to load (an asset path such as Scenes/HudGallery)\n"
+           "  --data-dir DIR     where the preference store and log files live (default: the user's data folder)\n"
+           "In a window: tap, click or press space to play; F1 shows the frame-time overlay.\n";
 }
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string& error) {
@@ -75,24 +97,43 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         } else if (a == "--size") {
             const std::string* v = value("--size");
             if (!v) return std::nullopt;
-            int w = 0, h = 0;
-            const char* end = v->data() + v->size();
-            auto [xAt, ec1] = std::from_chars(v->data(), end, w);
-            bool ok = ec1 == std::errc() && xAt != end && (*xAt == 'x' || *xAt == 'X');
-            if (ok) {
-                auto [hEnd, ec2] = std::from_chars(xAt + 1, end, h);
-                ok = ec2 == std::errc() && hEnd == end;
-            }
-            if (!ok || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            if (!ParseSize(*v, 16, 8192, o.width, o.height)) {
                 error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"" + *v + "\"";
                 return std::nullopt;
             }
-            o.width = w;
-            o.height = h;
+        } else if (a == "--record") {
+            const std::string* v = value("--record");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--record needs a file name";
+                return std::nullopt;
+            }
+            o.record = *v;
+        } else if (a == "--record-size") {
+            const std::string* v = value("--record-size");
+            if (!v) return std::nullopt;
+            if (!ParseSize(*v, 16, 2048, o.recordWidth, o.recordHeight)) {
+                error = "--record-size needs WIDTHxHEIGHT in pixels (16 to 2048 each), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--record-fps") {
+            const std::string* v = value("--record-fps");
+            if (!v) return std::nullopt;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || end != v->data() + v->size() || n < 1 || n > 50) {
+                error = "--record-fps needs a whole number from 1 to 50, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.recordFps = n;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if ((o.recordWidth || o.recordFps != 15) && o.record.empty()) {
+        error = "--record-size and --record-fps need --record";
+        return std::nullopt;
     }
     if (o.untilLevel && !o.autoplay) {
         error = "--until-level needs --autoplay";

@@ -15,6 +15,10 @@ struct HostOptions {
     std::string screenshot;      // render offscreen and save the last frame here as PNG
     int width = 540;             // window size in pixels (--size WxH)
     int height = 960;
+    std::string record;          // write the run as an animated GIF here
+    int recordWidth = 0;         // clip size (--record-size WxH); 0: the window's, longer side 480
+    int recordHeight = 0;
+    int recordFps = 15;          // clip frames per second of game time
     bool autoplay = false;            // the bot plays by tapping
     std::optional<int> untilLevel;    // with autoplay: play until this level is finished, then exit
     bool help = false;

@@ -17,11 +17,31 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
+#include "host/StopSignals.h"
+
+namespace {
+
+// The exit code of a run whose final save failed, so that losing the run's progress is not a success.
+constexpr int EXIT_SAVE_FAILED = 3;
+
+// The quit calls save what changed; what is still unsaved after them is saved once more here.
+bool QuitAndSave(engine::World& world) {
+    world.SendApplicationQuit();
+    if (engine::Preferences::Save()) return true;
+    std::fprintf(stderr, "play: the final save failed (the error above says why); what this run changed is not stored\n");
+    return false;
+}
+
+const char* SavedNote(bool saved) { return saved ? "progress saved" : "progress NOT saved"; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    host::InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = host::ParseHostOptions(args, error);
@@ -57,16 +77,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A screenshot renders offscreen, so it needs no display; otherwise a window is opened when
-    // a display exists, and the run is headless when none does.
-    const bool offscreen = !options->screenshot.empty();
-    if (offscreen && !options->frames) options->frames = 1;
+    // A screenshot renders offscreen, and so does a clip of a run with no window, so neither needs
+    // a display; otherwise a window is opened when a display exists, and the run is headless when
+    // none does.
+    const bool recording = !options->record.empty();
+    const bool offscreen = !options->screenshot.empty() ||
+                           (recording && (options->headless || !engine::Window::DisplayAvailable()));
+    if (!options->screenshot.empty() && !options->frames) options->frames = 1;
     bool headless = options->headless && !offscreen;
+    bool noDisplay = false;
     std::unique_ptr<engine::Window> window;
     if (!headless) {
         if (!offscreen && !engine::Window::DisplayAvailable()) {
             std::printf("play: no display found; running headless\n");
             headless = true;
+            noDisplay = true;
         } else {
             engine::Window::Options windowOptions;
             windowOptions.width = options->width;
@@ -100,14 +125,36 @@ int main(int argc, char** argv) {
 
     if (options->untilLevel) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
-        int code = RunAutoplay(*world, *options->untilLevel, stdout);
-        world->SendApplicationQuit();
-        engine::Preferences::Save();
+        // In a window the run is shown as it goes, and closing the window ends it.
+        int code = RunAutoplay(*world, *options->untilLevel, stdout, [&window, &world] {
+            if (host::StopSignal()) return false;
+            if (window) {
+                window->PumpEvents(*world);
+                if (window->CloseRequested()) return false;
+                window->Present();
+            }
+            return true;
+        });
+        const bool saved = QuitAndSave(*world);
         world.reset();
-        return code;
+        if (const int signal = host::StopSignal()) {
+            std::printf("play: stopped by %s; %s\n", host::StopSignalName(signal), SavedNote(saved));
+            return 128 + signal;
+        }
+        return saved ? code : EXIT_SAVE_FAILED;
     }
     std::unique_ptr<GameBot> bot;
     if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+    std::unique_ptr<host::ClipRecorder> recorder;
+    if (recording) {
+        std::string clipError;
+        recorder = host::ClipRecorder::Create(
+            {options->record, options->recordWidth, options->recordHeight, options->recordFps}, clipError);
+        if (!recorder) {
+            std::fprintf(stderr, "play: %s\n", clipError.c_str());
+            return 1;
+        }
+    }
 
     long frames = 0;
     const float fixedFrameTime = 1.f / 60.f;
@@ -115,7 +162,8 @@ int main(int argc, char** argv) {
     // give the same result on every machine.
     const bool realTime = window && !offscreen;
     auto last = std::chrono::steady_clock::now();
-    while (!engine::Application::QuitRequested() && (!options->frames || frames < *options->frames)) {
+    while (!engine::Application::QuitRequested() && !host::StopSignal() &&
+           (!options->frames || frames < *options->frames)) {
         if (window) {
             window->PumpEvents(*world);
             if (window->CloseRequested()) break;
@@ -130,7 +178,14 @@ int main(int argc, char** argv) {
         world->Frame(frameTime);
         ++frames;
         const bool lastFrame = options->frames && frames >= *options->frames;
-        if (window && offscreen && lastFrame) {
+        if (window && recorder && recorder->Advance(frameTime)) {
+            std::string clipError;
+            if (!recorder->AddFrame(window->ReadFrame(), window->GetWidth(), window->GetHeight(), clipError)) {
+                std::fprintf(stderr, "play: %s\n", clipError.c_str());
+                return 1;
+            }
+        }
+        if (window && !options->screenshot.empty() && lastFrame) {
             std::string shotError;
             if (!window->SaveScreenshot(options->screenshot, shotError)) {
                 std::fprintf(stderr, "play: %s\n", shotError.c_str());
@@ -145,10 +200,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "play: no frame was drawn, so there is no screenshot\n");
         return 1;
     }
-    world->SendApplicationQuit();
-    engine::Preferences::Save();
+    const bool saved = QuitAndSave(*world);
     world.reset();
     window.reset();
     std::printf("play: ran %ld frames of %s\n", frames, scene.c_str());
-    return 0;
+    if (const int signal = host::StopSignal()) {
+        std::printf("play: stopped by %s; %s\n", host::StopSignalName(signal), SavedNote(saved));
+        if (recorder) {
+            std::string clipError;
+            if (recorder->Finish(clipError)) std::printf("play: wrote %s\n", options->record.c_str());
+        }
+        return 128 + signal;
+    }
+    if (recorder) {
+        std::string clipError;
+        if (!recorder->Finish(clipError)) {
+            std::fprintf(stderr, "play: %s\n", clipError.c_str());
+            return 1;
+        }
+        std::error_code sizeError;
+        const auto bytes = std::filesystem::file_size(options->record, sizeError);
+        std::printf("play: wrote %s (%d frames, %dx%d, %.1f MB)\n", options->record.c_str(), recorder->FramesWritten(),
+                    recorder->Width(), recorder->Height(), sizeError ? 0.0 : bytes / 1e6);
+    } else if (noDisplay) {
+        std::printf("play: there is no display here, so nothing was shown. To see the game, try\n"
+                    "  ./play --screenshot shot.png            a picture of the first level\n"
+                    "  ./play --autoplay --record clip.gif     a clip of the bot playing\n"
+                    "  ./play --help                           every option\n");
+    }
+    return saved ? 0 : EXIT_SAVE_FAILED;
 }

@@ -85,6 +85,7 @@ void BucketBase::SaveToDisk() {
 }
 
 void BucketBase::LoadFromDisk() {
+    MoveOldDamagedCopyOut();
     std::string text = engine::Preferences::GetString(GetBucketKey());
     if (!text.empty()) {
         engine::Result<SaveTable> table = DecodeEnvelope(text);
@@ -92,19 +93,33 @@ void BucketBase::LoadFromDisk() {
             m_data = std::move(table.Value());
         } else {
             m_data.clear();
-            KeepDamagedText(text);
-            engine::Log::Error("Save data bucket \"" + GetBucketKey() + "\" could not be loaded (" +
-                               table.ErrorText() + "); it starts empty and its stored text is kept under \"" +
-                               GetBucketKey() + std::string(DAMAGED_SUFFIX) + "\"");
+            engine::Log::Error("Save data bucket \"" + GetBucketKey() + "\" could not be loaded (" + table.ErrorText() +
+                               "); it starts empty and " + KeepDamagedText(text));
         }
     }
     ProcessDataFromDisk();
 }
 
-void BucketBase::KeepDamagedText(const std::string& text) {
-    // The same damaged text found again (no save rewrote it yet) is already kept.
+std::string BucketBase::KeepDamagedText(const std::string& text) {
+    // In a place of its own, so that the store does not carry a second copy through every save;
+    // the bucket's entry then goes, as the empty bucket it now is.
+    engine::Result<std::string> kept = engine::Preferences::Get().KeepDamagedValue(GetBucketKey(), text);
+    if (kept) {
+        engine::Preferences::DeleteKey(GetBucketKey());
+        return "its stored text is kept in " + kept.Value();
+    }
+    // Inside the store, then, where the next save writes it with everything else.
     std::string backupKey = GetBucketKey() + std::string(DAMAGED_SUFFIX);
     if (engine::Preferences::GetString(backupKey) != text) engine::Preferences::SetString(backupKey, text);
+    return "its stored text could not be kept beside the store (" + kept.ErrorText() + "), so it is kept under \"" +
+           backupKey + "\"";
+}
+
+void BucketBase::MoveOldDamagedCopyOut() {
+    std::string backupKey = GetBucketKey() + std::string(DAMAGED_SUFFIX);
+    if (!engine::Preferences::HasKey(backupKey)) return;
+    if (engine::Preferences::Get().KeepDamagedValue(backupKey, engine::Preferences::GetString(backupKey)))
+        engine::Preferences::DeleteKey(backupKey);
 }
 
 }  // namespace PellCore

@@ -4,9 +4,11 @@
 // The entry, under GetBucketKey(), is the JSON envelope
 //   {"compressed":true, "data":"<Base64 of the gzip of the table's JSON text>", "version":"0.0.1.0"}
 // and an envelope without "compressed" (or with it false) is itself the table, as older versions
-// stored it. A stored text that cannot be read leaves the bucket empty; one error names the bucket
-// and the reason, and the text is copied under GetBucketKey() + DAMAGED_SUFFIX so that the next
-// save, which rewrites the bucket, loses nothing that was stored.
+// stored it. A stored text that cannot be read leaves the bucket empty; one error names the bucket,
+// the reason and where the text went: the preference store keeps it outside itself (a file beside
+// the store), once, and the bucket's entry is removed. Only when that fails is the text copied
+// under GetBucketKey() + DAMAGED_SUFFIX inside the store, so that nothing stored is lost; such a
+// copy (also one left by earlier versions) moves out of the store at the next start that can.
 
 #include <map>
 #include <string>
@@ -69,7 +71,9 @@ protected:
     void AddKey(KeyBucketDict& keyBucketDict, std::string_view key);
 
 private:
-    void KeepDamagedText(const std::string& text);
+    // Where the text went, for the log.
+    std::string KeepDamagedText(const std::string& text);
+    void MoveOldDamagedCopyOut();
 
     SaveTable m_data;
     bool m_needsSaveToDisk = false;

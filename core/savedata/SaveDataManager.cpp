@@ -173,6 +173,12 @@ std::int64_t SaveDataManager::GetLong(std::string_view key, std::string_view sub
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size()) {
+        // Digits that do not fit are a damaged value, not one to cut.
+        engine::Log::Error("Save data entry \"" + EntryKey(key, subKey) + "\" holds \"" + *text +
+                           "\", which does not fit a 64-bit int; 0 is used");
+        return 0;
+    }
     if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return 0;
     return value;
 }

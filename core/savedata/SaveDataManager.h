@@ -12,11 +12,14 @@
 // Stored forms: int as a 32-bit int, bool as the int 1 or 0, float as a 32-bit float, long as its
 // decimal text, string as itself, and lists and dictionaries as the JSON text of their holder.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -124,6 +127,61 @@ private:
 // Lists and dictionaries
 // ============================================================================================
 
+namespace detail {
+
+template <class T>
+struct ListElement {
+    using Type = void;
+};
+template <class U, class A>
+struct ListElement<std::vector<U, A>> {
+    using Type = U;
+};
+
+// Whether every number in json fits T, through nested lists; the JSON library's own conversion
+// would cut (or, from a float, be undefined). problem then names the element and the reason.
+template <class T>
+bool NumbersFit(const nlohmann::json& json, const std::string& where, std::string& problem) {
+    using Element = typename ListElement<T>::Type;
+    if constexpr (!std::is_void_v<Element>) {
+        if (!json.is_array()) return true;  // the library reports a wrong kind itself
+        for (std::size_t i = 0; i < json.size(); ++i)
+            if (!NumbersFit<Element>(json[i], where + "[" + std::to_string(i) + "]", problem)) return false;
+        return true;
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (!json.is_number()) return true;
+        bool fits = false;
+        if (json.is_number_unsigned()) {
+            fits = json.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        } else if (json.is_number_integer()) {
+            const std::int64_t v = json.get<std::int64_t>();
+            fits = std::is_signed_v<T> ? v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                             (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                                       : v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        } else {
+            const double v = json.get<double>();
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);  // 2^31 for a 32-bit int
+            if (v != std::trunc(v)) {
+                problem = where + " (" + json.dump() + ") is not a whole number";
+                return false;
+            }
+            fits = v < limit && v >= (std::is_signed_v<T> ? -limit : 0.0);
+        }
+        if (!fits)
+            problem = where + " (" + json.dump() + ") does not fit a " + std::to_string(sizeof(T) * 8) + "-bit " +
+                      (std::is_signed_v<T> ? "signed" : "unsigned") + " integer";
+        return fits;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!json.is_number_float() || std::fabs(json.get<double>()) <= std::numeric_limits<T>::max()) return true;
+        problem = where + " (" + json.dump() + ") does not fit a " + std::to_string(sizeof(T) * 8) + "-bit float";
+        return false;
+    } else {
+        return true;
+    }
+}
+
+}  // namespace detail
+
 template <class T>
 std::vector<T> SaveDataManager::GetList(std::string_view key, std::string_view subKey) {
     std::string text = GetString(key, subKey, "");
@@ -131,6 +189,11 @@ std::vector<T> SaveDataManager::GetList(std::string_view key, std::string_view s
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("savedList")) {
         ReportReadError(key, subKey, "does not hold a stored list");
+        return {};
+    }
+    std::string problem;
+    if (!detail::NumbersFit<std::vector<T>>(json["savedList"], "element ", problem)) {
+        ReportReadError(key, subKey, "holds a list whose " + problem);
         return {};
     }
     try {
@@ -155,6 +218,12 @@ std::map<K, V> SaveDataManager::GetDictionary(std::string_view key, std::string_
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("key") || !json.contains("value")) {
         ReportReadError(key, subKey, "does not hold a stored dictionary");
+        return dictionary;
+    }
+    std::string problem;
+    if (!detail::NumbersFit<std::vector<K>>(json["key"], "key ", problem) ||
+        !detail::NumbersFit<std::vector<V>>(json["value"], "value ", problem)) {
+        ReportReadError(key, subKey, "holds a dictionary whose " + problem);
         return dictionary;
     }
     TemplateDictionary<K, V> holder;

@@ -2,16 +2,29 @@
 // The device's key-value preference store: int, float and string values by key.
 // FilePreferenceStore keeps them in a JSON file of typed entries:
 //   { "format": 1, "entries": { "CurrentLevel": { "type": "int", "value": 3 }, ... } }
+// Values JSON cannot hold are written so that a reader which knows only "type" and "value" still
+// reads the file: a float that is not finite has "value" 0 (NaN) or the largest finite float of
+// its sign and "nonFinite": "NaN", "Infinity" or "-Infinity"; a string that is not valid UTF-8
+// has "value" with U+FFFD for the bad bytes and "bytes": the hex of its exact bytes. Keys must
+// be valid UTF-8 (a write under any other key is refused with an error).
+//
 // A save writes a new file, flushes it and renames it over the old one, so a crash mid-save leaves
-// either the old or the new content. A damaged file is set aside under a new name (never
-// overwritten or deleted), one error is logged, and the store starts empty.
+// either the old or the new content; a save with nothing changed writes nothing. A file that does
+// not parse is set aside under a new name (never overwritten or deleted) and the store starts
+// empty; a file with some unreadable entries (a wrong type, an int beyond 32 bits) loads the rest
+// and is copied aside. Either way one error names the file, the entries and where the copy is; if
+// no copy could be made, the error says so and the file is never overwritten by a save.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -30,6 +43,10 @@ public:
     virtual void DeleteAll() = 0;
     // Writes pending changes to the device; false (after logging why) when it could not.
     virtual bool Save() = 0;
+    // Keeps text that a user of the store could not read (a damaged bucket) outside the store, so
+    // that rewriting the key loses nothing; the same text kept again is kept once. The result
+    // says where it went, for the log, or why it could not be kept.
+    virtual Result<std::string> KeepDamagedValue(std::string_view key, std::string_view text) = 0;
 };
 
 class MemoryPreferenceStore : public PreferenceStore {
@@ -47,12 +64,21 @@ public:
     void DeleteAll() override;
     bool Save() override {
         ++m_saves;
+        m_dirty = false;
         return true;
     }
+    Result<std::string> KeepDamagedValue(std::string_view key, std::string_view text) override;
     int SaveCount() const { return m_saves; }
+    bool HasUnsavedChanges() const { return m_dirty; }
+    // What KeepDamagedValue kept, in order: key and text.
+    const std::vector<std::pair<std::string, std::string>>& KeptDamagedValues() const { return m_keptDamaged; }
 
 protected:
+    // False (after logging why) for a key that is not valid UTF-8.
+    static bool UsableKey(std::string_view key);
+
     std::map<std::string, Value, std::less<>> m_values;
+    std::vector<std::pair<std::string, std::string>> m_keptDamaged;
     int m_saves = 0;
     bool m_dirty = false;
 };
@@ -62,16 +88,23 @@ public:
     // Loads the file if it exists.
     explicit FilePreferenceStore(std::filesystem::path file);
     bool Save() override;
+    // Writes the text to a file of its own beside the store, named after the key and the text.
+    Result<std::string> KeepDamagedValue(std::string_view key, std::string_view text) override;
     const std::filesystem::path& GetFile() const { return m_file; }
     // Where a save writes before it replaces the file.
     std::filesystem::path TempFile() const;
-    // Where the last damaged file was set aside (empty when none was).
+    // Where the damaged file found at start-up was set aside (empty when none was).
     const std::filesystem::path& GetSetAsideFile() const { return m_setAside; }
+    // The file was damaged and could not be set aside: saves refuse to overwrite it.
+    bool KeepsDamagedFileInPlace() const { return m_keepFileInPlace; }
 
 private:
     void Load();
+    // Renames (whole file unreadable) or copies (some entries unreadable) the file aside.
+    void SetAside(const std::string& problem, bool copy);
     std::filesystem::path m_file;
     std::filesystem::path m_setAside;
+    bool m_keepFileInPlace = false;
 };
 
 // The store the running game uses (an in-memory one until the host installs another).

@@ -25,6 +25,10 @@ AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const Autopl
                world.GetTime().gameTime - start < options.maxGameTimePerLevel) {
             bot.BeforeFrame();
             world.Frame(options.frameTime);
+            if (options.afterFrame && !options.afterFrame()) {
+                result.stopped = true;
+                return result;
+            }
             auto* screens = world.FindObjectOfType<UI::ScreenManager>();
             UI::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
             if (dynamic_cast<GameOverScreen*>(top) && &top->GetObject() != lastGameOver.Get()) {
@@ -35,27 +39,35 @@ AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const Autopl
         level.gameTime = world.GetTime().gameTime - start;
         level.finished = levels->GetCurrentLevel() > level.level;
         result.levels.push_back(level);
+        if (options.levelEnded) options.levelEnded(level);
         if (!level.finished) return result;
     }
     result.allFinished = true;
     return result;
 }
 
-int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out) {
-    const AutoplayResult result = PlayUntilLevel(world, untilLevel);
-    int attempts = 0;
-    double time = 0.0;
-    for (const AutoplayLevelResult& level : result.levels) {
-        attempts += level.attempts;
-        time += level.gameTime;
+int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out, std::function<bool()> afterFrame) {
+    AutoplayOptions options;
+    options.afterFrame = std::move(afterFrame);
+    options.levelEnded = [out](const AutoplayLevelResult& level) {
         if (level.finished)
             std::fprintf(out, "level %d complete: %d attempts, %.1f s game time\n", level.level, level.attempts,
                          level.gameTime);
         else
             std::fprintf(out, "level %d not finished: %d attempts, %.1f s game time\n", level.level,
                          level.attempts - 1, level.gameTime);
+        std::fflush(out);
+    };
+    const AutoplayResult result = PlayUntilLevel(world, untilLevel, options);
+    int attempts = 0;
+    double time = 0.0;
+    for (const AutoplayLevelResult& level : result.levels) {
+        attempts += level.attempts;
+        time += level.gameTime;
     }
-    std::fprintf(out, "autoplay %s: %zu levels, %d attempts, %.1f s game time\n",
-                 result.allFinished ? "finished" : "failed", result.levels.size(), attempts, time);
+    const char* outcome = result.stopped ? "stopped" : result.allFinished ? "finished" : "failed";
+    std::fprintf(out, "autoplay %s: %zu levels, %d attempts, %.1f s game time\n", outcome, result.levels.size(),
+                 attempts, time);
+    std::fflush(out);
     return result.allFinished ? 0 : 1;
 }

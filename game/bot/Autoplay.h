@@ -6,6 +6,7 @@
 // canvas) and be current.
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -23,17 +24,22 @@ struct AutoplayOptions {
     int maxAttempts = 10;               // a level not finished by then ends the run
     float frameTime = 1.f / 60.f;
     double maxGameTimePerLevel = 600.0; // seconds; the run ends rather than hangs
+    // Called after every frame; returning false ends the run (a window closed, a stop signal).
+    std::function<bool()> afterFrame;
+    // Called as each level ends, finished or not, so progress shows while the run goes on.
+    std::function<void(const AutoplayLevelResult&)> levelEnded;
 };
 
 struct AutoplayResult {
     std::vector<AutoplayLevelResult> levels;
     bool allFinished = false;  // every level up to the last one, each within maxAttempts
+    bool stopped = false;      // afterFrame ended the run
 };
 
 // Plays from the level manager's current level until level `untilLevel` is finished.
 AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options = {});
 
-// The host's entry point: plays, prints "level 3 complete: 2 attempts, 14.6 s game time" per
-// finished level and a summary to `out`, and returns 0 when every level was finished within 10
-// attempts, 1 otherwise.
-int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out);
+// The host's entry point: plays, prints "level 3 complete: 2 attempts, 14.6 s game time" as each
+// level is finished (flushed at once) and a summary to `out`, and returns 0 when every level was
+// finished within 10 attempts, 1 otherwise. `afterFrame` is passed on (see AutoplayOptions).
+int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out, std::function<bool()> afterFrame = {});

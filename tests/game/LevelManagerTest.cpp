@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -108,17 +110,69 @@ TEST_F(Levels, FiveLevelsWithABufferOfTwoRepeatTheLastTwoFromAStoredFive) {
     EXPECT_EQ(Stored(), 9);
 }
 
-TEST_F(Levels, FromLevelOneTheFirstRepeatIsAppendedWhenLevelThreeIsCompleted) {
+TEST_F(Levels, FromLevelOneTheListAlwaysHoldsTheCurrentLevelAndOneMore) {
     LevelManager* m = Manager(5, 2);
     f.Step();
     std::vector<std::size_t> counts;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         Complete();
         counts.push_back(m->LevelCount());
+        EXPECT_NE(m->LevelTemplate(static_cast<std::size_t>(m->GetCurrentLevel())), nullptr)
+            << "the entry after level " << m->GetCurrentLevel();
     }
-    EXPECT_EQ(counts, (std::vector<std::size_t>{5, 5, 6}));
-    EXPECT_EQ(Stored(), 4);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{5, 5, 5, 6, 7}));
+    EXPECT_EQ(Stored(), 6);
     EXPECT_EQ(AuthoredLevelAt(*m, 5), 4);
+    EXPECT_EQ(AuthoredLevelAt(*m, 6), 5);
+    EXPECT_EQ(m->LevelTemplate(7), nullptr) << "past the current level and one more";
+}
+
+// The entries as appending one at a time made them, for levels up to count.
+std::vector<std::size_t> AppendedEntries(std::size_t authored, std::int32_t buffer, std::size_t count) {
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < authored; ++i) entries.push_back(i);
+    while (entries.size() < count) {
+        const auto index = static_cast<std::int64_t>(entries.size()) - buffer;
+        entries.push_back(entries[index < 0 ? 0 : static_cast<std::size_t>(index)]);
+    }
+    return entries;
+}
+
+TEST_F(Levels, EachEntryIsWorkedOutAsAppendingOneAtATimeMadeIt) {
+    for (std::size_t authored = 1; authored <= 7; ++authored)
+        for (std::int32_t buffer = 1; buffer <= 10; ++buffer) {
+            const std::vector<std::size_t> appended = AppendedEntries(authored, buffer, 400);
+            for (std::size_t index = 0; index < appended.size(); ++index)
+                ASSERT_EQ(LevelManager::AuthoredIndexOf(static_cast<std::int64_t>(index), authored, buffer), appended[index])
+                    << authored << " authored, buffer " << buffer << ", entry " << index;
+        }
+    // The largest numbers: the cycle of the last B levels, from level N + 1 = authored level N - B + 1.
+    const std::int64_t last = std::numeric_limits<std::int32_t>::max() - 1;
+    EXPECT_EQ(LevelManager::AuthoredIndexOf(last, 5, 2), 4 - 1 + static_cast<std::size_t>((last - 5) % 2));
+    EXPECT_EQ(LevelManager::AuthoredIndexOf(last, 3, std::numeric_limits<std::int32_t>::max()), 0u);
+}
+
+TEST_F(Levels, AStoredLevelOfTwoBillionLoadsAtOnceAndAdvances) {
+    f.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, 2'000'000'000);
+    LevelManager* m = Manager(5, 2);
+    f.Step();
+    // Level L > 5 plays authored level 5 - 2 + 1 + ((L - 5 - 1) mod 2): 4 for L = 2e9.
+    EXPECT_EQ(ActiveName(*m), "Level4");
+    EXPECT_EQ(m->LevelCount(), 2'000'000'001u);
+    Complete();
+    m->LoadNextLevel(m->GetCurrentLevel());
+    EXPECT_EQ(ActiveName(*m), "Level5");
+    EXPECT_EQ(Stored(), 2'000'000'001);
+
+    // The last number a level can have is played again rather than wrapping to a negative one.
+    engine::LogCapture log;
+    f.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, std::numeric_limits<std::int32_t>::max());
+    f.world.Destroy(&m->GetObject());
+    f.Step();
+    m = Manager(5, 2);
+    Complete();
+    EXPECT_EQ(Stored(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "is the last number a level can have"));
 }
 
 TEST_F(Levels, NumbersPastTheAuthoredLevelsCycleThroughTheLastBufferLevels) {

@@ -20,10 +20,22 @@ TEST(HostOptionsTest, ScreenshotAndSizeAreRead) {
     EXPECT_TRUE(defaults->screenshot.empty());
 }
 
+TEST(HostOptionsTest, ClipOptionsAreRead) {
+    std::string error;
+    auto o = host::ParseHostOptions({"--record", "clip.gif", "--record-size", "180x320", "--record-fps", "10"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->record, "clip.gif");
+    EXPECT_EQ(o->recordWidth, 180);
+    EXPECT_EQ(o->recordHeight, 320);
+    EXPECT_EQ(o->recordFps, 10);
+}
+
 TEST(HostOptionsTest, BadSizesAndMissingValuesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "720"}, {"--size", "720x"}, {"--size", "x1280"}, {"--size", "0x100"}, {"--size", "720x1280x3"},
         {"--size", "-5x100"}, {"--size", "100000x100"}, {"--size"}, {"--screenshot"}, {"--screenshot", ""},
+        {"--record"}, {"--record", ""}, {"--record-size", "1x1"}, {"--record-fps", "0"}, {"--record-fps", "60"},
+        {"--record-fps", "12.5"}, {"--record-size", "270x480"}, {"--record-fps", "10"},
     };
     for (const auto& args : bad) {
         std::string error;

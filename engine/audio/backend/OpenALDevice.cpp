@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/QuietAudioLibraries.h"
 
 namespace engine::detail {
 
@@ -47,6 +48,7 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(bool loopbackOnly) {
     std::unique_ptr<OpenALDevice> d(new OpenALDevice());
     d->m_impl = std::make_unique<Impl>();
     Impl& impl = *d->m_impl;
+    QuietAudioLibraries();
     if (!loopbackOnly) {
         impl.device = alcOpenDevice(nullptr);
         if (impl.device) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "core/savedata/Compression.h"
 #include "core/savedata/CoreBuckets.h"
@@ -254,7 +256,7 @@ TEST_F(SaveDataTest, UncompressedEnvelopesLoad) {
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0);
 }
 
-TEST_F(SaveDataTest, DamagedBucketTextStartsEmptyAndIsKept) {
+TEST_F(SaveDataTest, DamagedBucketTextStartsEmptyAndIsKeptOutsideTheStoreOnce) {
     const std::string damaged[] = {
         "{\"compressed\":true, \"data\":",
         R"({"compressed":true, "data":"not base64!"})",
@@ -263,23 +265,60 @@ TEST_F(SaveDataTest, DamagedBucketTextStartsEmptyAndIsKept) {
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
-        store->DeleteAll();
+        store = std::make_shared<CountingStore>();
+        engine::Preferences::Use(store);
         log.Clear();
         store->SetString("Audio", text);
         manager = Start();
         manager->SetBool("haptic_enabled", "", true);
         EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
         EXPECT_TRUE(log.Contains(LogLevel::ERROR, "\"Audio\" could not be loaded"));
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "kept in the memory store's damaged values"));
         EXPECT_TRUE(manager->FindBucketByStorageKey("Audio")->GetData().empty());
-        EXPECT_EQ(store->GetString("Audio_DAMAGED"), text);
+        ASSERT_EQ(store->KeptDamagedValues().size(), 1u);
+        EXPECT_EQ(store->KeptDamagedValues()[0], (std::pair<std::string, std::string>{"Audio", text}));
+        EXPECT_FALSE(store->HasKey("Audio")) << "the store does not carry the damaged text through its saves";
+        EXPECT_FALSE(store->HasKey("Audio_DAMAGED"));
 
         manager->SetBool("MUSIC_ENABLED", "", false);
         Restart();
-        EXPECT_EQ(store->GetString("Audio_DAMAGED"), text) << "the save keeps the damaged text";
         EXPECT_FALSE(manager->GetBool("MUSIC_ENABLED", "", true));
         EXPECT_TRUE(manager->GetBool("haptic_enabled", "", false)) << "other buckets are not touched";
         EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+        EXPECT_EQ(store->KeptDamagedValues().size(), 1u);
     }
+}
+
+// A store that cannot keep anything outside itself (a full disk, say).
+class NowhereToKeepStore : public CountingStore {
+public:
+    engine::Result<std::string> KeepDamagedValue(std::string_view, std::string_view) override {
+        return engine::Error{"no space left on device"};
+    }
+};
+
+TEST_F(SaveDataTest, DamagedTextThatCannotBeKeptOutsideStaysInTheStore) {
+    auto nowhere = std::make_shared<NowhereToKeepStore>();
+    engine::Preferences::Use(nowhere);
+    nowhere->SetString("Audio", "{damaged");
+    manager = Start();
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "could not be kept beside the store (no space left on device)"));
+    EXPECT_EQ(nowhere->GetString("Audio_DAMAGED"), "{damaged");
+    manager->SetBool("MUSIC_ENABLED", "", false);
+    Restart();
+    EXPECT_EQ(nowhere->GetString("Audio_DAMAGED"), "{damaged") << "the save keeps the damaged text";
+
+    // A later start that can keep it outside moves it out of the store.
+    auto roomy = std::make_shared<CountingStore>();
+    roomy->SetString("Audio_DAMAGED", "{damaged");
+    roomy->SetString("Audio", nowhere->GetString("Audio"));
+    engine::Preferences::Use(roomy);
+    store = roomy;
+    manager = Start();
+    EXPECT_FALSE(roomy->HasKey("Audio_DAMAGED"));
+    ASSERT_EQ(roomy->KeptDamagedValues().size(), 1u);
+    EXPECT_EQ(roomy->KeptDamagedValues()[0].second, "{damaged");
+    EXPECT_FALSE(manager->GetBool("MUSIC_ENABLED", "", true));
 }
 
 TEST_F(SaveDataTest, ListsAndDictionaries) {
@@ -300,6 +339,65 @@ TEST_F(SaveDataTest, ListsAndDictionaries) {
     manager->SetString("vendor_id", "_short", R"({"key":["a","b"],"value":[1]})");
     EXPECT_EQ((manager->GetDictionary<std::string, int>("vendor_id", "_short")), (std::map<std::string, int>{{"a", 1}}));
     EXPECT_EQ(log.Count(LogLevel::ERROR), 3);
+}
+
+TEST_F(SaveDataTest, ListNumbersThatDoNotFitTheirTypeAreErrorsNamingTheEntry) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case intLists[] = {
+        {R"({"savedList":[1e20, 5]})", "element [0] (1e+20) does not fit a 32-bit signed integer"},
+        {R"({"savedList":[5, -1e20]})", "element [1] (-1e+20) does not fit a 32-bit signed integer"},
+        {R"({"savedList":[2147483648]})", "element [0] (2147483648) does not fit"},
+        {R"({"savedList":[-2147483649]})", "element [0] (-2147483649) does not fit"},
+        {R"({"savedList":[18446744073709551615]})", "element [0] (18446744073709551615) does not fit"},
+        {R"({"savedList":[2.5]})", "element [0] (2.5) is not a whole number"},
+        {R"({"savedList":[2147483648.0]})", "element [0] (2147483648.0) does not fit"},
+    };
+    for (const Case& c : intLists) {
+        SCOPED_TRACE(c.text);
+        log.Clear();
+        manager->SetString("vendor_id", "_l", c.text);
+        EXPECT_TRUE(manager->GetList<int>("vendor_id", "_l").empty());
+        ASSERT_EQ(log.Count(LogLevel::ERROR), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::ERROR, "\"vendor_id_l\" holds a list whose " + std::string(c.problem)))
+            << log.Entries()[0].text;
+    }
+    log.Clear();
+    manager->SetString("vendor_id", "_l", R"({"savedList":[[1, 2], [3, 4e9]]})");
+    EXPECT_TRUE(manager->GetList<std::vector<int>>("vendor_id", "_l").empty());
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "element [1][1] (4000000000.0) does not fit"));
+    manager->SetString("vendor_id", "_l", R"({"savedList":[-1]})");
+    EXPECT_TRUE(manager->GetList<unsigned>("vendor_id", "_l").empty());
+    manager->SetString("vendor_id", "_l", R"({"savedList":[1e39]})");
+    EXPECT_TRUE(manager->GetList<float>("vendor_id", "_l").empty());
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "does not fit a 32-bit float"));
+    manager->SetString("vendor_id", "_d", R"({"key":[1, 1e10], "value":["a", "b"]})");
+    EXPECT_TRUE((manager->GetDictionary<int, std::string>("vendor_id", "_d").empty()));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "\"vendor_id_d\" holds a dictionary whose key [1]"));
+    manager->SetString("vendor_id", "_d", R"({"key":["a"], "value":[0.5]})");
+    EXPECT_TRUE((manager->GetDictionary<std::string, std::int64_t>("vendor_id", "_d").empty()));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "dictionary whose value [0] (0.5) is not a whole number"));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 5);
+
+    // Whole numbers written as floats, and the ends of each range, still read.
+    log.Clear();
+    manager->SetString("vendor_id", "_l", R"({"savedList":[5.0, -2147483648, 2147483647]})");
+    EXPECT_EQ(manager->GetList<int>("vendor_id", "_l"), (std::vector<int>{5, -2147483648, 2147483647}));
+    manager->SetString("vendor_id", "_l", R"({"savedList":[9223372036854775807, -9223372036854775808]})");
+    EXPECT_EQ(manager->GetList<std::int64_t>("vendor_id", "_l"),
+              (std::vector<std::int64_t>{INT64_MAX, INT64_MIN}));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0);
+}
+
+TEST_F(SaveDataTest, ALongWhoseDigitsDoNotFitIsAnErrorNotACutValue) {
+    manager->SetString("stats_install_time", "", "99999999999999999999");
+    EXPECT_EQ(manager->GetLong("stats_install_time", "", 5), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "\"stats_install_time\" holds \"99999999999999999999\", which does not fit a 64-bit int"));
+    manager->SetString("stats_install_time", "", "-9223372036854775808");
+    EXPECT_EQ(manager->GetLong("stats_install_time", "", 5), INT64_MIN);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
 }
 
 class ProjectBucket : public BucketBase {
