@@ -15,6 +15,12 @@
 #include "game/Recolour.h"
 #include "game/SwipeDetector.h"
 #include "game/TargetZone.h"
+#include "game/BlobShadow.h"
+#include "game/CameraShake.h"
+#include "game/CannonJuice.h"
+#include "game/RagdollLook.h"
+#include "game/Upright.h"
+#include "game/WinMoment.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
@@ -33,4 +39,10 @@ void RegisterGameTypes() {
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
     registry.Register<CameraFit>("CameraFit");
+    registry.Register<BlobShadow>("BlobShadow");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<CannonJuice>("CannonJuice");
+    registry.Register<RagdollLook>("RagdollLook");
+    registry.Register<Upright>("Upright");
+    registry.Register<WinMoment>("WinMoment");
 }

@@ -66,7 +66,11 @@ void ObjectPath::DrawPath() {
         copy->GetTransform().SetPosition((m_positions[i] + m_positions[j]) * 0.5f);
         if (auto* sprite = copy->GetComponent<engine::SpriteRenderer>()) sprite->m_size = {width, glm::length(v)};
         if (glm::length(v) > 0.f) GameDetail::SetUp(copy->GetTransform(), v);
+        copy->SetActive(true);
     }
+    // The model is only the pattern of a segment: left visible it would stand at the path's
+    // origin as a stray piece. A model that is a template asset has no world and is left alone.
+    if (model->GetObject().GetWorld()) model->GetObject().SetActive(false);
 }
 
 std::int32_t ObjectPath::Clamp(std::int32_t index) const {

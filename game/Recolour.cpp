@@ -13,7 +13,9 @@ void Recolour::Describe(engine::TypeBuilder<Recolour>& t) {
         .Field("m_camera", &Recolour::m_camera)
         .Field("m_text", &Recolour::m_text)
         .Field("m_skinnedMeshRenderers", &Recolour::m_skinnedMeshRenderers)
-        .Field("m_meshRenderers", &Recolour::m_meshRenderers);
+        .Field("m_meshRenderers", &Recolour::m_meshRenderers)
+        .Field("m_gradients", &Recolour::m_gradients)
+        .Field("m_tint", &Recolour::m_tint);
 }
 
 void Recolour::OnCreate() {
@@ -32,7 +34,8 @@ void Recolour::Colour() {
     ProjectPaletteManager* palettes = ProjectPaletteManager::Instance();
     LevelManager* levels = LevelManager::Instance();
     if (!palettes || !levels) return;
-    const engine::Color c = palettes->GetColourForlocation(levels->GetCurrentLevel(), m_location);
+    const engine::Color p = palettes->GetColourForlocation(levels->GetCurrentLevel(), m_location);
+    const engine::Color c{p.r * m_tint.r, p.g * m_tint.g, p.b * m_tint.b, p.a * m_tint.a};
     for (auto& s : m_sprites)
         if (auto* sprite = s.Get()) sprite->SetColor(c);
     for (auto& i : m_images)
@@ -46,4 +49,10 @@ void Recolour::Colour() {
     };
     for (auto& r : m_skinnedMeshRenderers) colourMaterial(r.Get());
     for (auto& r : m_meshRenderers) colourMaterial(r.Get());
+    for (auto& g : m_gradients) {
+        engine::BackgroundGradient* gradient = g.Get();
+        if (!gradient) continue;
+        if (m_location != ProjectPaletteManager::Location::GRADIENT_BOTTOM_COLOR) gradient->SetTopColor(c);
+        if (m_location != ProjectPaletteManager::Location::GRADIENT_TOP_COLOR) gradient->SetBottomColor(c);
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Colours its targets from the palette of the current level number: when created, and again at
 // every LevelLoaded. Mesh renderers are coloured through their shared material, so every
-// renderer that shares it takes the colour too.
+// renderer that shares it takes the colour too. Background gradients take the colour at the end
+// their place names (the top for GRADIENT_TOP_COLOR, the bottom for GRADIENT_BOTTOM_COLOR, both
+// ends otherwise), so a palette's background reaches the screen. m_tint multiplies the palette's
+// colour, for shades of it (a darker ground under a lighter sky); white leaves it as it is.
 
 #include <vector>
 
@@ -27,6 +30,8 @@ public:
     std::vector<engine::Ref<engine::ui::Text>> m_text;
     std::vector<engine::Ref<engine::SkinnedMeshRenderer>> m_skinnedMeshRenderers;
     std::vector<engine::Ref<engine::MeshRenderer>> m_meshRenderers;
+    std::vector<engine::Ref<engine::BackgroundGradient>> m_gradients;
+    engine::Color m_tint = engine::Color::White();
 
 private:
     void Colour();

@@ -34,6 +34,7 @@ const char* HostUsage() {
            "  --record-size WxH  the clip's size (default: the picture's, its longer side 480 pixels)\n"
            "  --record-fps N     the clip's frames per second of game time (default 15)\n"
            "  --autoplay         a bot plays the game by tapping\n"
+           "  --careless         with --autoplay: the bot taps without aiming, so levels are lost\n"
            "  --until-level N    with --autoplay: play headless from the stored level until level N is\n"
            "                     finished, one line per level; exit 1 if a level took over 10 attempts\n"
            "  --scene PATH       first scene to load (an asset path such as Scenes/HudGallery)\n"
@@ -68,6 +69,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             o.frames = n;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--careless") {
+            o.careless = true;
         } else if (a == "--until-level") {
             const std::string* v = value("--until-level");
             if (!v) return std::nullopt;
@@ -133,6 +136,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     }
     if ((o.recordWidth || o.recordFps != 15) && o.record.empty()) {
         error = "--record-size and --record-fps need --record";
+        return std::nullopt;
+    }
+    if (o.careless && !o.autoplay) {
+        error = "--careless needs --autoplay";
         return std::nullopt;
     }
     if (o.untilLevel && !o.autoplay) {

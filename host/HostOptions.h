@@ -20,6 +20,7 @@ struct HostOptions {
     int recordHeight = 0;
     int recordFps = 15;          // clip frames per second of game time
     bool autoplay = false;            // the bot plays by tapping
+    bool careless = false;            // with autoplay: the bot taps without aiming (to see a level lost)
     std::optional<int> untilLevel;    // with autoplay: play until this level is finished, then exit
     bool help = false;
 };

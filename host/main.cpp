@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         return saved ? code : EXIT_SAVE_FAILED;
     }
     std::unique_ptr<GameBot> bot;
-    if (options->autoplay) bot = std::make_unique<GameBot>(*world);
+    if (options->autoplay) bot = std::make_unique<GameBot>(*world, !options->careless);
     std::unique_ptr<host::ClipRecorder> recorder;
     if (recording) {
         std::string clipError;

@@ -6,7 +6,9 @@
 //                   active object, when a loaded scene or template copy is activated, or when a
 //                   parent activates it); the fields set in authored files are in place by then
 //   OnEnable        after OnCreate, and again each time it becomes enabled and active
-//   OnFirstFrame    once, at the start of the first frame that begins while it is enabled
+//   OnFirstFrame    once, before it is first drawn and before its first per-frame call: at the end
+//                   of the frame in which it became enabled (before rendering), or at the start of
+//                   the next frame when it became enabled between frames
 //   each frame, in the frame order of World::Frame:
 //     OnPhysicsStep        once per fixed physics step (0 or more per frame)
 //     OnTrigger*/OnContact* after the physics step that produced them
@@ -99,6 +101,7 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class CallList;
     friend struct ObjectAccess;
 
     SceneObject* m_object = nullptr;
@@ -110,6 +113,10 @@ private:
     bool m_removed = false;          // destroyed at once, or flushed at the end of the frame
     bool m_destroyQueued = false;
     std::uint64_t m_enabledFrame = 0;  // frame in which it last became live
+    // Its place in each of the world's call lists (frame, after-frame, physics step, first
+    // frame), so that leaving a list costs O(1); NOT_LISTED when it is not in that list.
+    static constexpr std::uint32_t NOT_LISTED = 0xffffffffu;
+    std::uint32_t m_callSlots[4] = {NOT_LISTED, NOT_LISTED, NOT_LISTED, NOT_LISTED};
 };
 
 }  // namespace engine

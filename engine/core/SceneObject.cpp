@@ -14,15 +14,73 @@ namespace engine {
 
 void Transform::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
-    ++m_changeCount;
+    Changed();
 }
 void Transform::SetLocalRotation(const Quat& q) {
     m_localRotation = glm::normalize(q);
-    ++m_changeCount;
+    Changed();
 }
 void Transform::SetLocalScale(const Vec3& s) {
     m_localScale = s;
+    Changed();
+}
+
+void Transform::Changed() {
     ++m_changeCount;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (m_valid == 0) return;  // its subtree has no valid value either
+    m_valid = 0;
+    if (m_owner.m_children.empty()) return;
+    // Without recursion, so that a deep hierarchy cannot overflow the stack. One scratch list
+    // serves every call: nothing here calls out.
+    static thread_local std::vector<const SceneObject*> pending;
+    pending.clear();
+    pending.push_back(&m_owner);
+    while (!pending.empty()) {
+        const SceneObject* o = pending.back();
+        pending.pop_back();
+        for (auto& child : o->m_children) {
+            Transform& t = child->m_transform;
+            if (t.m_valid == 0) continue;
+            t.m_valid = 0;
+            if (!child->m_children.empty()) pending.push_back(child.get());
+        }
+    }
+}
+
+void Transform::Ensure(Cached value) const {
+    if (m_valid & value) return;
+    const Transform* parent = GetParent();
+    if (!parent || (parent->m_valid & value)) return ComputeFromParent(value);
+    // The ancestors without the value, nearest first; computed from the top down, without
+    // recursion.
+    static thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t && !(t->m_valid & value); t = t->GetParent()) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeFromParent(value);
+}
+
+// The same arithmetic as walking the chain on every read, so cached and uncached values agree
+// to the bit.
+void Transform::ComputeFromParent(Cached value) const {
+    const Transform* parent = GetParent();
+    switch (value) {
+        case MATRIX: m_localToWorld = parent ? parent->m_localToWorld * LocalMatrix() : LocalMatrix(); break;
+        case ROTATION:
+            m_worldRotation = parent ? glm::normalize(parent->m_worldRotation * m_localRotation) : m_localRotation;
+            break;
+        case SCALE: m_lossyScale = parent ? parent->m_lossyScale * m_localScale : m_localScale; break;
+        default: return;
+    }
+    m_valid |= value;
+}
+
+const Mat4& Transform::WorldMatrix() const {
+    Ensure(MATRIX);
+    return m_localToWorld;
 }
 
 Transform* Transform::GetParent() const { return m_owner.m_parent ? &m_owner.m_parent->m_transform : nullptr; }
@@ -32,26 +90,33 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, m_localScale);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Transform* parent = GetParent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+Mat4 Transform::LocalToWorldMatrix() const { return WorldMatrix(); }
+
+Mat4 Transform::WorldToLocalMatrix() const {
+    if (!(m_valid & INVERSE)) {
+        m_worldToLocal = glm::inverse(WorldMatrix());
+        m_valid |= INVERSE;
+    }
+    return m_worldToLocal;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
 Vec3 Transform::GetPosition() const {
-    Transform* parent = GetParent();
-    return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (!(m_valid & POSITION)) {
+        const Transform* parent = GetParent();
+        m_worldPosition = parent ? Vec3(parent->WorldMatrix() * Vec4(m_localPosition, 1.f)) : m_localPosition;
+        m_valid |= POSITION;
+    }
+    return m_worldPosition;
 }
 
 Quat Transform::GetRotation() const {
-    Transform* parent = GetParent();
-    return parent ? glm::normalize(parent->GetRotation() * m_localRotation) : m_localRotation;
+    Ensure(ROTATION);
+    return m_worldRotation;
 }
 
 Vec3 Transform::GetLossyScale() const {
-    Transform* parent = GetParent();
-    return parent ? parent->GetLossyScale() * m_localScale : m_localScale;
+    Ensure(SCALE);
+    return m_lossyScale;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -69,7 +134,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1.f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(WorldToLocalMatrix() * Vec4(world, 1.f));
@@ -105,6 +170,7 @@ void Transform::SetParent(Transform* parentTransform, bool keepWorld) {
         world->RemoveRoot(self);
     }
     self.m_parent = newParent;
+    ParentChanged();
     int sceneId = self.m_sceneId;
     if (newParent) {
         newParent->m_children.push_back(keep);
@@ -130,6 +196,7 @@ void Transform::SetParent(Transform* parentTransform, bool keepWorld) {
         } else {
             m_localScale = worldScale;
         }
+        MarkWorldStale();
         SetRotation(worldRot);
         SetPosition(worldPos);
     }

@@ -23,7 +23,10 @@ class World;
 class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
-// World-space values are computed from the parent chain on each read.
+// World-space values are cached: the first read after a change computes them from the parent's
+// (cached) values, later reads cost O(1). A change of the local values or of the parent marks the
+// transform and its subtree for recomputation; marking stops at transforms already marked, so
+// many writes between two reads cost O(1) each after the first.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
@@ -87,11 +90,37 @@ public:
     std::uint64_t GetChangeCount() const { return m_changeCount; }
 
 private:
+    friend class SceneObject;
+    friend class World;
+    friend struct ObjectAccess;
+
+    // A local value changed: counts it and marks the world values of the subtree.
+    void Changed();
+    // The parent changed (attached, detached or moved): the world values of the subtree are stale.
+    void ParentChanged() { MarkWorldStale(); }
+    void MarkWorldStale();
+    // Each world value is computed when first read after a change, from the parent's; the bits
+    // say which are valid.
+    enum Cached : std::uint8_t { MATRIX = 1, POSITION = 2, ROTATION = 4, SCALE = 8, INVERSE = 16 };
+    // Makes MATRIX, ROTATION or SCALE valid here and on the stale ancestors, top down.
+    void Ensure(Cached value) const;
+    void ComputeFromParent(Cached value) const;
+    const Mat4& WorldMatrix() const;
+
     SceneObject& m_owner;
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
     std::uint64_t m_changeCount = 0;
+
+    // The cache. Invariant: a value is valid only while the parent's values it was computed
+    // from are, so a transform with no valid value has a whole subtree without one.
+    mutable Mat4 m_localToWorld{1.f};
+    mutable Mat4 m_worldToLocal{1.f};
+    mutable Vec3 m_worldPosition{0.f};
+    mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 m_lossyScale{1.f};
+    mutable std::uint8_t m_valid = 0;
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
@@ -161,6 +190,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  // true only for objects attached to a world
     bool m_beingDestroyed = false;
+    bool m_flushed = false;         // its destruction calls ran; it waits to leave its parent or scene
+    bool m_sweepChildren = false;   // some children were flushed in this round of destruction
     int m_sceneId = -1;
     World* m_world = nullptr;
     SceneObject* m_parent = nullptr;

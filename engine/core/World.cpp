@@ -1,122 +1,51 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <exception>
+#include <queue>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/detail/CallList.h"
 #include "engine/core/detail/ObjectAccess.h"
 
 namespace engine {
 
 // ============================================================================================
-// Routines
-// ============================================================================================
-namespace detail {
-
-struct RoutineRecord {
-    std::uint64_t id = 0;
-    Component* owner = nullptr;
-    std::weak_ptr<void> ownerAlive;
-    Routine::Handle root;
-    std::coroutine_handle<> leaf;
-    RoutineWait wait;
-    std::uint64_t suspendFrame = 0;
-    std::uint64_t suspendStep = 0;
-    World* world = nullptr;
-    bool stopped = false;
-    bool running = false;
-};
-
-void SuspendRoutine(Routine::promise_type& promise, std::coroutine_handle<> leaf, RoutineWait wait) {
-    RoutineRecord* rec = promise.record;
-    if (!rec) return;
-    TimeState& t = rec->world->GetTime();
-    if (wait.kind == Routine::WaitKind::SECONDS) wait.until = t.gameTime + wait.until;
-    if (wait.kind == Routine::WaitKind::REALTIME_SECONDS) wait.until = t.unscaledTime + wait.until;
-    rec->leaf = leaf;
-    rec->wait = std::move(wait);
-    rec->suspendFrame = t.frameCount;
-    rec->suspendStep = t.physicsStepCount;
-}
-
-}  // namespace detail
-
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
-    if (auto c = h.promise().continuation) return c;
-    return std::noop_coroutine();
-}
-
-void Routine::promise_type::unhandled_exception() {
-    const SceneObject* context = (record && record->owner && !record->ownerAlive.expired())
-                                     ? &record->owner->GetObject()
-                                     : nullptr;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("routine ended by an error: ") + e.what(), context);
-    } catch (...) {
-        Log::Error("routine ended by an unknown error", context);
-    }
-}
-
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
-    m_handle.promise().record = awaiting.promise().record;
-    m_handle.promise().continuation = awaiting;
-    return m_handle;
-}
-
-// ============================================================================================
 // World internals
 // ============================================================================================
 
-// Components scheduled for one kind of call, in the order they became live.
-struct CallList {
-    std::vector<Component*> items;
-    bool holes = false;
-    void Add(Component* c) { items.push_back(c); }
-    void Remove(Component* c) {
-        auto it = std::find(items.begin(), items.end(), c);
-        if (it != items.end()) {
-            *it = nullptr;
-            holes = true;
-        }
-    }
-    void Compact() {
-        if (!holes) return;
-        std::erase(items, nullptr);
-        holes = false;
-    }
+namespace {
+
+struct DelayedDestroy {
+    double at;           // game time
+    std::uint64_t order;  // ties go in the order they were asked for
+    Ref<SceneObject> object;
+    bool operator>(const DelayedDestroy& o) const { return at != o.at ? at > o.at : order > o.order; }
 };
 
+}  // namespace
+
 struct World::Impl {
-    CallList frame, afterFrame, physics, firstFrame;
+    explicit Impl(const TimeState& time) : routines(time) {}
+
+    CallList frame{CallList::FRAME}, afterFrame{CallList::AFTER_FRAME}, physics{CallList::PHYSICS_STEP},
+        firstFrame{CallList::FIRST_FRAME};
     std::vector<Ref<SceneObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
-    struct Delayed {
-        Ref<SceneObject> object;
-        double at;
-    };
-    std::vector<Delayed> delayedDestroys;
-    std::vector<std::unique_ptr<detail::RoutineRecord>> routines;
-    std::uint64_t nextRoutineId = 1;
+    // Soonest first, so a frame looks only at what is due.
+    std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<>> delayedDestroys;
+    std::uint64_t delayedOrder = 0;
+    RoutineScheduler routines;
     double accumulator = 0.0;
     bool tearingDown = false;
 
-    void Resume(detail::RoutineRecord& rec) {
-        rec.running = true;
-        rec.wait = {};
-        rec.leaf.resume();
-        rec.running = false;
-    }
-    void ReapRoutines() {
-        std::erase_if(routines, [](const std::unique_ptr<detail::RoutineRecord>& r) {
-            if (r->running) return false;
-            bool over = r->stopped || r->root.done() || r->ownerAlive.expired();
-            if (over) r->root.destroy();
-            return over;
-        });
+    void CompactCallLists() {
+        frame.Compact();
+        afterFrame.Compact();
+        physics.Compact();
+        firstFrame.Compact();
     }
 };
 
@@ -132,17 +61,17 @@ void CollectAll(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (auto& c : o.GetChildren()) CollectAll(*c, out);
 }
+
 }  // namespace
 
-World::World() : m_impl(std::make_unique<Impl>()) {
+World::World() : m_impl(std::make_unique<Impl>(m_time)) {
     if (!s_current) s_current = this;
 }
 
 World::~World() {
     m_impl->tearingDown = true;
     // Routines first, so no routine frame outlives what it points at.
-    for (auto& r : m_impl->routines) r->root.destroy();
-    m_impl->routines.clear();
+    m_impl->routines.DestroyAll();
     // Every object goes the way a destroyed one goes, so components can unsubscribe from
     // class-wide events and services.
     for (auto& scene : m_scenes)
@@ -181,7 +110,7 @@ int World::CreateScene(std::string name) {
 }
 
 // ============================================================================================
-// Frame
+// Frame (the stages are those of the frame order in World.h)
 // ============================================================================================
 
 void World::Frame(float unscaledDeltaTime) {
@@ -198,87 +127,69 @@ void World::Frame(float unscaledDeltaTime) {
     t.deltaTime = dt * t.timeScale;
     t.gameTime += t.deltaTime;
 
-    // 2. first-frame calls for components that became live before this frame
-    {
-        auto& list = m_impl->firstFrame;
-        std::size_t n = list.items.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = list.items[i];
-            if (!c || c->m_enabledFrame >= t.frameCount) continue;
-            list.items[i] = nullptr;
-            list.holes = true;
-            c->m_firstFrameDone = true;
-            c->OnFirstFrame();
-        }
-        list.Compact();
-    }
+    // 2. first-frame calls for components that became live between frames
+    RunFirstFrameCalls();
 
     // 3. physics steps
     RunPhysicsSteps();
 
     // 4. per-frame calls, routines, animation
-    {
-        auto& list = m_impl->frame;
-        std::size_t n = list.items.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = list.items[i];
-            if (c && c->m_enabledFrame < t.frameCount && c->m_firstFrameDone) c->OnFrame();
-        }
-        list.Compact();
-    }
-    {
-        auto& routines = m_impl->routines;
-        std::size_t n = routines.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            detail::RoutineRecord& rec = *routines[i];
-            if (rec.stopped || rec.running || rec.root.done() || rec.ownerAlive.expired()) continue;
-            if (rec.suspendFrame >= t.frameCount) continue;
-            bool ready = false;
-            switch (rec.wait.kind) {
-                case Routine::WaitKind::NONE:
-                case Routine::WaitKind::NEXT_FRAME: ready = true; break;
-                case Routine::WaitKind::SECONDS: ready = t.gameTime >= rec.wait.until; break;
-                case Routine::WaitKind::REALTIME_SECONDS: ready = t.unscaledTime >= rec.wait.until; break;
-                case Routine::WaitKind::UNTIL: ready = !rec.wait.condition || rec.wait.condition(); break;
-                case Routine::WaitKind::PHYSICS_STEP: ready = false; break;
-            }
-            if (ready) m_impl->Resume(rec);
-        }
-        m_impl->ReapRoutines();
-    }
+    RunCalls(m_impl->frame, &Component::OnFrame);
+    m_impl->routines.ResumeFrame();
     // Systems by index: one may be created while they are called (components find or create
     // their system when they become live, also from inside a system's call).
     for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnAnimate(t.deltaTime);
 
     // 5. after-frame calls
-    {
-        auto& list = m_impl->afterFrame;
-        std::size_t n = list.items.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = list.items[i];
-            if (c && c->m_enabledFrame < t.frameCount && c->m_firstFrameDone) c->OnAfterFrame();
-        }
-        list.Compact();
-    }
+    RunCalls(m_impl->afterFrame, &Component::OnAfterFrame);
     for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnAfterFrame();
 
-    // 6. deferred destruction
-    auto& delayed = m_impl->delayedDestroys;
-    for (std::size_t i = 0; i < delayed.size();) {
-        if (t.gameTime >= delayed[i].at) {
-            if (SceneObject* o = delayed[i].object.Get()) Destroy(o);
-            delayed.erase(delayed.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    // 6. deferred destruction, then the first-frame calls of what became live during the frame
+    DestroyDueObjects();
     FlushDestroyed();
+    SettleFirstFrames();
+    m_impl->CompactCallLists();
 
     // 7. render and audio
     for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnRender();
     for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnAudio(t.unscaledDeltaTime);
 
     s_current = previous ? previous : this;
+}
+
+// The per-frame calls of one stage reach components that were live before this frame and have
+// had their first-frame call.
+void World::RunCalls(CallList& list, void (Component::*call)()) {
+    const std::uint64_t frame = m_time.frameCount;
+    list.ForEach([&](Component& c) {
+        if (c.m_enabledFrame < frame && c.m_firstFrameDone) (c.*call)();
+    });
+}
+
+void World::RunFirstFrameCalls() {
+    CallList& list = m_impl->firstFrame;
+    list.ForEach([&](Component& c) {
+        list.Remove(c);
+        c.m_firstFrameDone = true;
+        c.OnFirstFrame();
+    });
+}
+
+void World::SettleFirstFrames() {
+    for (int round = 0; !m_impl->firstFrame.Empty(); ++round) {
+        if (round == MAX_FIRST_FRAME_ROUNDS) {
+            Log::Error("first-frame calls stopped after " + std::to_string(MAX_FIRST_FRAME_ROUNDS) +
+                       " rounds: each round's OnFirstFrame made more components; the rest are drawn once before "
+                       "their first-frame call, which runs at the start of the next frame");
+            return;
+        }
+        // These calls stand in for the start of the component's first frame, so the routines
+        // they start keep the timing they would have had there.
+        m_impl->routines.SetStartsBelongToNextFrame(true);
+        RunFirstFrameCalls();
+        m_impl->routines.SetStartsBelongToNextFrame(false);
+        FlushDestroyed();
+    }
 }
 
 void World::RunPhysicsSteps() {
@@ -296,23 +207,10 @@ void World::RunPhysicsSteps() {
         t.fixedTime += t.fixedDeltaTime;
         t.inPhysicsStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        auto& list = m_impl->physics;
-        std::size_t n = list.items.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = list.items[i];
-            if (c && c->m_enabledFrame < t.frameCount && c->m_firstFrameDone) c->OnPhysicsStep();
-        }
-        list.Compact();
+        RunCalls(m_impl->physics, &Component::OnPhysicsStep);
         for (std::size_t i = 0; i < m_systems.size(); ++i) m_systems[i].second->OnPhysicsStep(t.fixedDeltaTime);
         ++t.physicsStepCount;
-        auto& routines = m_impl->routines;
-        std::size_t rn = routines.size();
-        for (std::size_t i = 0; i < rn; ++i) {
-            detail::RoutineRecord& rec = *routines[i];
-            if (rec.stopped || rec.running || rec.root.done() || rec.ownerAlive.expired()) continue;
-            if (rec.wait.kind == Routine::WaitKind::PHYSICS_STEP && rec.suspendStep < t.physicsStepCount)
-                m_impl->Resume(rec);
-        }
+        m_impl->routines.ResumeAfterPhysicsStep();
         t.inPhysicsStep = false;
         t.deltaTime = frameDelta;
     }
@@ -339,13 +237,17 @@ void World::Attach(const std::shared_ptr<SceneObject>& root, SceneObject* parent
     if (parent && parent->m_world == this) {
         sceneId = parent->m_sceneId;
         root->m_parent = parent;
+        root->m_transform.ParentChanged();
         parent->m_children.push_back(root);
     } else {
         if (sceneId < 0 || !SceneById(sceneId)) {
             if (m_activeScene < 0 || !SceneById(m_activeScene)) CreateScene("Untitled");
             sceneId = m_activeScene;
         }
-        root->m_parent = nullptr;
+        if (root->m_parent) {
+            root->m_parent = nullptr;
+            root->m_transform.ParentChanged();
+        }
         SceneById(sceneId)->roots.push_back(root);
     }
     for (SceneObject* o : all) {
@@ -428,12 +330,12 @@ void World::CreateComponent(Component& c) {
 void World::MakeLive(Component& c) {
     c.m_live = true;
     c.m_enabledFrame = m_time.frameCount;
-    if (c.m_hooks & Component::HOOK_FRAME) m_impl->frame.Add(&c);
-    if (c.m_hooks & Component::HOOK_AFTER_FRAME) m_impl->afterFrame.Add(&c);
-    if (c.m_hooks & Component::HOOK_PHYSICS_STEP) m_impl->physics.Add(&c);
+    if (c.m_hooks & Component::HOOK_FRAME) m_impl->frame.Add(c);
+    if (c.m_hooks & Component::HOOK_AFTER_FRAME) m_impl->afterFrame.Add(c);
+    if (c.m_hooks & Component::HOOK_PHYSICS_STEP) m_impl->physics.Add(c);
     if (!c.m_firstFrameDone) {
         if (c.m_hooks & Component::HOOK_FIRST_FRAME)
-            m_impl->firstFrame.Add(&c);
+            m_impl->firstFrame.Add(c);
         else
             c.m_firstFrameDone = true;
     }
@@ -442,10 +344,10 @@ void World::MakeLive(Component& c) {
 
 void World::MakeUnlive(Component& c) {
     c.m_live = false;
-    m_impl->frame.Remove(&c);
-    m_impl->afterFrame.Remove(&c);
-    m_impl->physics.Remove(&c);
-    m_impl->firstFrame.Remove(&c);
+    m_impl->frame.Remove(c);
+    m_impl->afterFrame.Remove(c);
+    m_impl->physics.Remove(c);
+    m_impl->firstFrame.Remove(c);
     c.OnDisable();
 }
 
@@ -458,7 +360,7 @@ void World::Destroy(SceneObject* object) {
 void World::Destroy(SceneObject* object, double delaySeconds) {
     if (!object) return;
     if (delaySeconds <= 0.0) return Destroy(object);
-    m_impl->delayedDestroys.push_back({object->GetRef(), m_time.gameTime + delaySeconds});
+    m_impl->delayedDestroys.push({m_time.gameTime + delaySeconds, m_impl->delayedOrder++, object->GetRef()});
 }
 
 void World::Destroy(Component* component) {
@@ -483,25 +385,52 @@ void World::RemoveRoot(SceneObject& object) {
         std::erase_if(scene->roots, [&](const std::shared_ptr<SceneObject>& r) { return r.get() == &object; });
 }
 
-void World::FlushDestroyed() {
-    // Destruction calls may destroy more; go round until nothing is left.
-    for (int round = 0; round < 64; ++round) {
+void World::DestroyDueObjects() {
+    auto& due = m_impl->delayedDestroys;
+    while (!due.empty() && m_time.gameTime >= due.top().at) {
+        if (SceneObject* o = due.top().object.Get()) Destroy(o);
+        due.pop();
+    }
+}
+
+bool World::FlushDestroyed() {
+    // Destruction calls may destroy more; go round until nothing is left, within the bound.
+    for (int round = 0;; ++round) {
+        if (m_impl->destroyObjects.empty() && m_impl->destroyComponents.empty()) break;
+        if (round == MAX_DESTROY_ROUNDS) {
+            std::size_t left = m_impl->destroyObjects.size() + m_impl->destroyComponents.size();
+            SceneObject* first = nullptr;
+            for (auto& ref : m_impl->destroyObjects)
+                if ((first = ref.Get())) break;
+            Log::Error("deferred destruction stopped after " + std::to_string(MAX_DESTROY_ROUNDS) +
+                           " rounds of OnDestroy calls destroying more; " + std::to_string(left) +
+                           " objects and components wait for the end of the next frame" +
+                           (first ? " (the first is " + first->GetPath() + ")" : std::string()),
+                       first);
+            return false;
+        }
         auto objects = std::move(m_impl->destroyObjects);
         auto components = std::move(m_impl->destroyComponents);
         m_impl->destroyObjects.clear();
         m_impl->destroyComponents.clear();
-        if (objects.empty() && components.empty()) break;
 
         for (auto& ref : components) {
             Component* c = ref.Get();
             if (c && !c->m_removed) DestroyImmediate(c);
         }
+        // The objects of this round stay attached until all of them have had their calls, then
+        // leave their parents and scenes in one pass each (removing them one at a time would
+        // cost a search of the siblings per object).
+        std::vector<std::shared_ptr<SceneObject>> keep;
+        std::vector<SceneObject*> flushed;
+        std::vector<SceneObject*> all;
         for (auto& ref : objects) {
             SceneObject* o = ref.Get();
-            if (!o) continue;
-            auto keep = o->shared_from_this();
-            std::vector<SceneObject*> all;
-            CollectAll(*o, all);
+            if (!o || o->m_flushed) continue;
+            keep.push_back(o->shared_from_this());
+            flushed.push_back(o);
+            all.clear();
+            CollectUnflushed(*o, all);
             for (std::size_t i = 0; i < m_systems.size(); ++i)
                 for (SceneObject* each : all) m_systems[i].second->OnObjectDestroyed(*each);
             for (SceneObject* each : all) {
@@ -518,18 +447,49 @@ void World::FlushDestroyed() {
                 }
                 each->m_activeInHierarchy = false;
             }
-            if (o->m_parent) {
-                auto& siblings = o->m_parent->m_children;
-                std::erase_if(siblings, [o](const std::shared_ptr<SceneObject>& s) { return s.get() == o; });
-                o->m_parent = nullptr;
-            } else {
-                RemoveRoot(*o);
-            }
         }
+        DropFlushed(flushed);
     }
     // Replaced scenes go once their objects are gone.
     std::erase_if(m_scenes, [](const std::unique_ptr<SceneInfo>& s) { return s->unloading && s->roots.empty(); });
-    m_impl->ReapRoutines();
+    m_impl->routines.Reap();
+    return true;
+}
+
+// Marks and collects a hierarchy for flushing, leaving out what went with an earlier entry of the
+// round (it has had its calls, and so has everything below it).
+void World::CollectUnflushed(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (o.m_flushed) return;
+    o.m_flushed = true;
+    out.push_back(&o);
+    for (auto& c : o.m_children) CollectUnflushed(*c, out);
+}
+
+void World::DropFlushed(const std::vector<SceneObject*>& flushed) {
+    std::vector<SceneObject*> parents;
+    std::vector<SceneInfo*> scenes;
+    for (SceneObject* o : flushed) {
+        if (SceneObject* parent = o->m_parent) {
+            // Under a parent that went too, it goes with that parent.
+            if (!parent->m_flushed && !parent->m_sweepChildren) {
+                parent->m_sweepChildren = true;
+                parents.push_back(parent);
+            }
+        } else if (SceneInfo* scene = SceneById(o->m_sceneId)) {
+            if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) scenes.push_back(scene);
+        }
+    }
+    auto gone = [](const std::shared_ptr<SceneObject>& o) {
+        if (!o->m_flushed) return false;
+        o->m_parent = nullptr;
+        o->m_transform.ParentChanged();
+        return true;
+    };
+    for (SceneObject* parent : parents) {
+        parent->m_sweepChildren = false;
+        std::erase_if(parent->m_children, gone);
+    }
+    for (SceneInfo* scene : scenes) std::erase_if(scene->roots, gone);
 }
 
 void World::KeepAcrossSceneLoads(SceneObject* object) {
@@ -635,64 +595,38 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
 // Application events
 // ============================================================================================
 
-void World::SendApplicationPause(bool paused) {
+void World::CallLiveComponents(const std::function<void(Component&)>& call) {
+    // Refs, so that a call that destroys or disables others does not reach them.
     std::vector<Ref<Component>> live;
     ForEachActiveObject([&](SceneObject& o) {
         for (auto& c : o.m_components)
             if (c->m_live) live.push_back(MakeRef(c.get()));
     });
     for (auto& ref : live)
-        if (Component* c = ref.Get()) c->OnApplicationPause(paused);
+        if (Component* c = ref.Get()) call(*c);
+}
+
+void World::SendApplicationPause(bool paused) {
+    CallLiveComponents([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationQuit() {
-    std::vector<Ref<Component>> live;
-    ForEachActiveObject([&](SceneObject& o) {
-        for (auto& c : o.m_components)
-            if (c->m_live) live.push_back(MakeRef(c.get()));
-    });
-    for (auto& ref : live)
-        if (Component* c = ref.Get()) c->OnApplicationQuit();
+    CallLiveComponents([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // ============================================================================================
-// Routines
+// Routines (the scheduler lives in RoutineScheduler.cpp)
 // ============================================================================================
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.Valid()) return {};
     if (m_impl->tearingDown || owner.m_removed) return {};
-    auto rec = std::make_unique<detail::RoutineRecord>();
-    rec->id = m_impl->nextRoutineId++;
-    rec->owner = &owner;
-    rec->ownerAlive = owner.weak_from_this();
-    rec->root = routine.Release();
-    rec->leaf = rec->root;
-    rec->world = this;
-    rec->root.promise().record = rec.get();
-    detail::RoutineRecord* raw = rec.get();
-    m_impl->routines.push_back(std::move(rec));
-    RoutineHandle handle{raw->id};
-    m_impl->Resume(*raw);  // runs at once up to its first wait
-    return handle;
+    return m_impl->routines.Start(owner, std::move(routine));
 }
 
-void World::StopRoutine(RoutineHandle handle) {
-    if (!handle) return;
-    for (auto& r : m_impl->routines)
-        if (r->id == handle.id) r->stopped = true;
-}
+void World::StopRoutine(RoutineHandle handle) { m_impl->routines.Stop(handle); }
 
-void World::StopRoutinesOf(const Component& owner) {
-    for (auto& r : m_impl->routines)
-        if (r->owner == &owner) r->stopped = true;
-}
+void World::StopRoutinesOf(const Component& owner) { m_impl->routines.StopOwnedBy(owner); }
 
-std::size_t World::RoutineCount() const {
-    std::size_t n = 0;
-    for (auto& r : m_impl->routines)
-        n += !(r->stopped || r->root.done() || r->ownerAlive.expired());
-    return n;
-}
+std::size_t World::RoutineCount() const { return m_impl->routines.Count(); }
 
 }  // namespace engine

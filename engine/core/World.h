@@ -3,7 +3,8 @@
 //
 // The frame (World::Frame), in this order:
 //   1. input: the queued events become this frame's input snapshot; time advances
-//   2. OnFirstFrame for components that became live before this frame
+//   2. OnFirstFrame for components that became live between frames (code that the host or a
+//      test ran after the last frame)
 //   3. fixed physics steps from the accumulator (FixedDeltaTime each, at most
 //      maxPhysicsStepsPerFrame; time beyond that is dropped). Per step: every OnPhysicsStep,
 //      then each system's OnPhysicsStep (the physics system steps its world and delivers the
@@ -11,13 +12,26 @@
 //   4. every OnFrame; then routines whose wait is over; then each system's OnAnimate
 //      (animation writes its values here)
 //   5. every OnAfterFrame; then each system's OnAfterFrame
-//   6. deferred destruction: objects and components destroyed during the frame get OnDisable and
-//      OnDestroy and go away; scenes replaced during the frame are unloaded
+//   6. the end of the frame's updates, in two steps:
+//      a. deferred destruction: objects whose delayed destroy is due are destroyed; objects and
+//         components destroyed during the frame get OnDisable and OnDestroy and go away; scenes
+//         replaced during the frame are unloaded. What those calls destroy goes in further
+//         rounds, at most MAX_DESTROY_ROUNDS (64); what is left then is logged as an error and
+//         goes at the end of the next frame, receiving that frame's calls.
+//      b. OnFirstFrame for components that became live during the frame, so that no object is
+//         drawn before its first-frame call has run. What those calls create gets its own
+//         first-frame call here and what they destroy goes at once (6a again), in at most
+//         MAX_FIRST_FRAME_ROUNDS (64) rounds; past that an error is logged and the rest waits
+//         for stage 2 of the next frame. These calls stand for the start of the component's
+//         first frame: a routine they start resumes no earlier than the frame after next, as
+//         it would had they run in stage 2 of the next frame.
 //   7. each system's OnRender, then OnAudio
-// Calls within one stage go in the order the components became live.
+// Calls within one stage go in the order the components became live. A component that became
+// live during a frame gets its first OnPhysicsStep, OnFrame and OnAfterFrame in the next frame.
 //
 // One world is "current" at a time; the static accessors (Time, Input, World::Current) read it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +47,7 @@
 namespace engine {
 
 class AssetDatabase;
+class CallList;
 class Template;
 
 // A subsystem that the frame loop drives (physics, animation, rendering, audio).
@@ -73,6 +88,9 @@ public:
     void MakeCurrent() { SetCurrent(this); }
 
     // --- Frames -------------------------------------------------------------------------------
+    // Bounds on the rounds of stage 6 (see the frame order above).
+    static constexpr int MAX_DESTROY_ROUNDS = 64;
+    static constexpr int MAX_FIRST_FRAME_ROUNDS = 64;
     // Runs one frame of the given unscaled length in seconds.
     void Frame(float unscaledDeltaTime);
     TimeState& GetTime() { return m_time; }
@@ -173,10 +191,21 @@ private:
     void MakeLive(Component& c);
     void MakeUnlive(Component& c);
     void CreateComponent(Component& c);
-    void FlushDestroyed();
+    // Stage 6a; returns false when it stopped at the round limit with destruction left over.
+    bool FlushDestroyed();
+    // Removes the objects flushed in one round from their parents and scenes, one pass per
+    // parent or scene.
+    void DropFlushed(const std::vector<SceneObject*>& flushed);
+    static void CollectUnflushed(SceneObject& object, std::vector<SceneObject*>& out);
+    void DestroyDueObjects();
+    void RunCalls(CallList& list, void (Component::*call)());
+    void RunFirstFrameCalls();
+    void SettleFirstFrames();
     SceneInfo* SceneById(int id);
     void RemoveRoot(SceneObject& object);
     void RunPhysicsSteps();
+    // Calls every live component of the loaded scenes, roots first, depth first.
+    void CallLiveComponents(const std::function<void(Component&)>& call);
 };
 
 template <class T>

@@ -45,7 +45,8 @@ Vec2 Camera::HalfExtent() const {
 Mat4 Camera::GetViewMatrix() const {
     const Transform& t = GetTransform();
     // Rotation and position only: a camera's scale does not change what it sees.
-    Mat4 cameraToWorld = glm::translate(Mat4(1.f), t.GetPosition()) * glm::mat4_cast(t.GetRotation());
+    Mat4 cameraToWorld = glm::translate(Mat4(1.f), t.GetPosition() + t.GetRotation() * m_viewOffset) *
+                         glm::mat4_cast(t.GetRotation());
     return glm::inverse(cameraToWorld);
 }
 

@@ -54,6 +54,10 @@ public:
     float GetAspect() const;
 
     Mat4 GetViewMatrix() const;
+    // Moves what the camera draws, and nothing else (a shake): picking, viewport conversions and
+    // the camera's own transform ignore it. World units, in the camera's own axes.
+    void SetViewOffset(const Vec3& offset) { m_viewOffset = offset; }
+    const Vec3& GetViewOffset() const { return m_viewOffset; }
     Mat4 GetProjectionMatrix() const;
 
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
@@ -79,6 +83,8 @@ public:
 private:
     // Half the viewport's size at one unit in front (perspective) or in world units (orthographic).
     Vec2 HalfExtent() const;
+
+    Vec3 m_viewOffset{0.f};
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ constexpr float LEARNING_RATE = 0.7f;
 
 }  // namespace
 
-GameBot::GameBot(engine::World& world) : m_world(world), m_predictor(world) {}
+GameBot::GameBot(engine::World& world, bool aims) : m_world(world), m_aims(aims), m_predictor(world) {}
 
 void GameBot::Tap(const engine::Vec2& screenPosition) {
     m_world.GetInput().Queue({engine::InputEvent::Kind::POINTER_DOWN, screenPosition});
@@ -75,9 +75,14 @@ bool GameBot::PressButtonOf(engine::SceneObject& screen) {
     return false;
 }
 
-std::string GameBot::CannonKey(const Cannon& cannon) const {
+std::string GameBot::CannonKey(const Cannon& cannon) {
     auto* levels = m_world.FindObjectOfType<LevelManager>();
-    return std::to_string(levels ? levels->GetCurrentLevel() : 0) + ":" + cannon.GetObject().GetPath();
+    const std::int32_t level = levels ? levels->GetCurrentLevel() : 0;
+    if (level != m_correctionLevel) {
+        m_correction.clear();
+        m_correctionLevel = level;
+    }
+    return cannon.GetObject().GetPath();
 }
 
 void GameBot::MeasureLaunch(double now) {
@@ -137,6 +142,12 @@ void GameBot::PlayLevel() {
         if (ref) skip.push_back(ref.Get());
     const double waited = now - m_heldSince;
     if (waited < REACTION_TIME) return;
+    if (!m_aims) {
+        Tap(PlayfieldPoint());
+        m_fired = true;
+        m_firedAt = now;
+        return;
+    }
     const float margin = waited < PATIENCE ? SAFE_MARGIN
                                            : SAFE_MARGIN * static_cast<float>(std::max(0.0, 1.0 - (waited - PATIENCE) / PATIENCE));
     const double frame = std::max<double>(m_world.GetTime().deltaTime, 1.0 / 120.0);

@@ -35,7 +35,8 @@ public:
     // The first guess of the time from a tap to the launch, seconds; each launch corrects it.
     static constexpr double FIRST_LAUNCH_DELAY = 0.1;
 
-    explicit GameBot(engine::World& world);
+    // A bot that doesn't aim taps once it has reacted to a capture, wherever the barrel points.
+    explicit GameBot(engine::World& world, bool aims = true);
 
     void BeforeFrame();
 
@@ -44,10 +45,12 @@ private:
     bool PressButtonOf(engine::SceneObject& screen);
     void PlayLevel();
     engine::Vec2 PlayfieldPoint() const;
-    std::string CannonKey(const Cannon& cannon) const;
+    // The key of a cannon's correction; a new level number first forgets the last level's.
+    std::string CannonKey(const Cannon& cannon);
     void MeasureLaunch(double now);
 
     engine::World& m_world;
+    bool m_aims = true;
     GameBotDetail::FlightPredictor m_predictor;
     bool m_releasePending = false;
     engine::Vec2 m_releaseAt{0.f};
@@ -64,9 +67,10 @@ private:
     double m_firedAt = 0.0;
     double m_launchDelay = FIRST_LAUNCH_DELAY;
     // How each cannon's launches differed from the prediction (velocity in the barrel's frame,
-    // units per second); learnt from earlier launches and kept across attempts, by level number
-    // and cannon path.
+    // units per second); learnt from earlier launches and kept across attempts of one level, by
+    // cannon path. Forgotten when the level number changes, so a long run keeps one level's worth.
     std::map<std::string, engine::Vec3> m_correction;
+    std::int32_t m_correctionLevel = 0;
     engine::Vec3 m_expected{0.f};  // the launch velocity expected at the tap
     engine::Vec3 m_expectedUp{0.f, 1.f, 0.f};  // and the barrel's direction then
     engine::Ref<Cannon> m_measured;  // the cannon whose launch is being measured

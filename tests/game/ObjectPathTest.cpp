@@ -188,6 +188,8 @@ TEST_F(Paths, APathSpriteIsStretchedAlongEverySegment) {
         for (auto& child : root->GetChildren())
             if (auto* s = child->GetComponent<engine::SpriteRenderer>()) drawn.push_back(s);
         ASSERT_EQ(drawn.size(), closed ? 3u : 2u);
+        EXPECT_FALSE(model->IsActiveInHierarchy()) << "the model would stand as a stray segment at its own place";
+        for (auto* s : drawn) EXPECT_TRUE(s->IsActiveAndEnabled());
         // Segment from waypoint i-1 to i, in waypoint order, then the closing one.
         struct Expect {
             Vec3 centre;

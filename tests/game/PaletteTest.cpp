@@ -124,5 +124,32 @@ TEST_F(Palettes, MeshesThatShareAMaterialChangeTogether) {
     EXPECT_EQ(b->GetSharedMaterial()->GetColor(), (Color{0, 0.1f, 0.1f, 1}));
 }
 
+TEST_F(Palettes, TheBackgroundGradientTakesThePalettesTopAndBottomAndATintShadesAColour) {
+    Manager({"P0", "P1"});
+    LevelManager* levels = Levels();
+    auto* o = Inactive("Background");
+    auto* gradient = o->AddComponent<engine::BackgroundGradient>();
+    auto* top = o->AddComponent<Recolour>();
+    top->m_location = Location::GRADIENT_TOP_COLOR;
+    top->m_gradients = {engine::MakeRef(gradient)};
+    auto* bottom = o->AddComponent<Recolour>();
+    bottom->m_location = Location::GRADIENT_BOTTOM_COLOR;
+    bottom->m_gradients = {engine::MakeRef(gradient), nullptr};
+    auto* ground = o->AddComponent<engine::SpriteRenderer>();
+    auto* shade = o->AddComponent<Recolour>();
+    shade->m_location = Location::GRADIENT_BOTTOM_COLOR;
+    shade->m_tint = {0.5f, 0.5f, 0.5f, 1.f};
+    o->SetActive(true);
+    EXPECT_EQ(gradient->GetTopColor(), (Color{0, 0, 0.1f, 1}));  // level 1: P1
+    EXPECT_EQ(gradient->GetBottomColor(), (Color{0.1f, 0.1f, 0, 1}));
+    EXPECT_EQ(ground->GetColor(), (Color{0.05f, 0.05f, 0, 1}));
+
+    f.Step();
+    GameplayEvents::SendLevelCompleteEvent();
+    levels->LoadNextLevel(levels->GetCurrentLevel());  // level 2: P0
+    EXPECT_EQ(gradient->GetTopColor(), (Color{0, 0, 0, 1}));
+    EXPECT_EQ(gradient->GetBottomColor(), (Color{0, 0, 0, 1}));
+}
+
 }  // namespace
 }  // namespace GameTest

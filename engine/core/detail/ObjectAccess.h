@@ -12,6 +12,7 @@ struct ObjectAccess {
     // Adds a child to a detached (not yet attached) parent.
     static void AdoptDetached(SceneObject& parent, std::shared_ptr<SceneObject> child) {
         child->m_parent = &parent;
+        child->m_transform.ParentChanged();
         parent.m_children.push_back(std::move(child));
     }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Probe.h"
 #include "engine/testing/WorldFixture.h"
 
@@ -62,7 +64,7 @@ TEST_F(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoFrameCalls) {
     EXPECT_EQ(journal.Of("a"), (Lines{"enable", "disable"}));
 }
 
-TEST_F(Lifecycle, AComponentCreatedDuringAFrameStartsInTheNextOne) {
+TEST_F(Lifecycle, AComponentCreatedDuringAFrameHasItsFirstFrameCallThenAndStartsInTheNextOne) {
     struct Spawner : Component {
         void OnFrame() override {
             if (!spawned) spawned = GetWorld()->CreateObject("Late")->AddComponent<Probe>();
@@ -72,9 +74,201 @@ TEST_F(Lifecycle, AComponentCreatedDuringAFrameStartsInTheNextOne) {
     auto* s = f.world.CreateObject("Spawner")->AddComponent<Spawner>();
     f.Step();  // Spawner's first frame: it spawns during OnFrame
     ASSERT_NE(s->spawned, nullptr);
-    EXPECT_EQ(journal.Of("probe"), (Lines{"create", "enable"}));
+    EXPECT_EQ(journal.Of("probe"), (Lines{"create", "enable", "first"}));
     f.Step();  // the accumulator reaches its first physics step in this frame
     EXPECT_EQ(journal.Of("probe"), (Lines{"create", "enable", "first", "step", "frame", "after"}));
+}
+
+// Stands in for the render pass: at render time, notes every component it was shown whose
+// first-frame call has not run.
+struct RenderWitness : WorldSystem {
+    struct Shown : Component {
+        void OnFirstFrame() override { firstFrameDone = true; }
+        bool firstFrameDone = false;
+    };
+    void OnRender() override {
+        for (auto& ref : shown)
+            if (Shown* c = ref.Get(); c && !c->firstFrameDone) drawnTooEarly.push_back(c->GetObject().GetName());
+    }
+    Shown* Show(SceneObject& o) {
+        auto* c = o.AddComponent<Shown>();
+        shown.push_back(MakeRef(c));
+        return c;
+    }
+    std::vector<Ref<Shown>> shown;
+    std::vector<std::string> drawnTooEarly;
+};
+
+TEST_F(Lifecycle, NothingIsDrawnBeforeItsFirstFrameCallWhereverInTheFrameItWasMade) {
+    auto& witness = f.world.AddSystem<RenderWitness>();
+    // The maker makes one object from each stage of the frame, once each.
+    struct Maker : Component {
+        void OnEnable() override { StartRoutine(FromRoutine()); }
+        void OnPhysicsStep() override { Make("FromPhysicsStep"); }
+        void OnFrame() override { Make("FromFrame"); }
+        void OnAfterFrame() override { Make("FromAfterFrame"); }
+        void OnDestroy() override { Make("FromDestroy"); }
+        Routine FromRoutine() {
+            co_await NextFrame();
+            Make("FromRoutine");
+        }
+        void Make(const std::string& name) {
+            if (made.insert(name).second) witness->Show(*GetWorld()->CreateObject(name));
+        }
+        RenderWitness* witness = nullptr;
+        std::set<std::string> made;
+    };
+    // And objects whose first-frame call makes the next one, three deep.
+    struct FirstFrameMaker : Component {
+        void OnFirstFrame() override {
+            if (depth == 3) return;
+            SceneObject* next = GetWorld()->CreateObject("Nested" + std::to_string(depth + 1));
+            witness->Show(*next);
+            next->AddComponent<FirstFrameMaker>()->Set(witness, depth + 1);
+        }
+        void Set(RenderWitness* w, int d) { witness = w, depth = d; }
+        RenderWitness* witness = nullptr;
+        int depth = 0;
+    };
+    f.world.GetTime().fixedDeltaTime = 1.f / 60.f;  // one physics step per frame
+    auto* maker = f.world.CreateObject("Maker")->AddComponent<Maker>();
+    maker->witness = &witness;
+    f.Step(2);
+    f.world.Destroy(&maker->GetObject());
+    f.world.CreateObject("Nested0")->AddComponent<FirstFrameMaker>()->Set(&witness, 0);
+    f.Step(2);
+
+    std::set<std::string> names;
+    for (auto& ref : witness.shown)
+        if (ref) names.insert(ref->GetObject().GetName());
+    EXPECT_EQ(names, (std::set<std::string>{"FromPhysicsStep", "FromFrame", "FromRoutine", "FromAfterFrame",
+                                            "FromDestroy", "Nested1", "Nested2", "Nested3"}));
+    EXPECT_EQ(witness.drawnTooEarly, std::vector<std::string>{});
+}
+
+TEST_F(Lifecycle, RoutinesStartedInAFirstFrameCallKeepTheirTimingWhereverThatCallRuns) {
+    struct Counter : Component {
+        void OnFirstFrame() override { StartRoutine(Count()); }
+        Routine Count() {
+            for (;;) {
+                ++resumes;
+                co_await NextFrame();
+            }
+        }
+        int resumes = 0;
+    };
+    struct Spawner : Component {
+        void OnFrame() override {
+            if (!made) made = GetWorld()->CreateObject("Made")->AddComponent<Counter>();
+        }
+        Counter* made = nullptr;
+    };
+    auto* spawner = f.world.CreateObject("Spawner")->AddComponent<Spawner>();
+    f.Step();  // the spawner makes its counter during this frame: its first-frame call ends it
+    auto* between = f.world.CreateObject("Between")->AddComponent<Counter>();  // first frame at the next start
+    ASSERT_NE(spawner->made, nullptr);
+    EXPECT_EQ(spawner->made->resumes, 1);
+    f.Step(3);
+    EXPECT_EQ(between->resumes, 3);
+    EXPECT_EQ(spawner->made->resumes, between->resumes);
+}
+
+TEST_F(Lifecycle, ADestroyChainLongerThanTheRoundLimitIsReportedAndEndsInTheNextFrame) {
+    // Each link's OnDestroy destroys the next: one round of destruction per link.
+    struct Link : Component {
+        void OnFrame() override { ++*frames; }
+        void OnDestroy() override {
+            if (SceneObject* n = next.Get()) GetWorld()->Destroy(n);
+        }
+        Ref<SceneObject> next;
+        int* frames = nullptr;
+    };
+    const std::size_t length = World::MAX_DESTROY_ROUNDS + 1;
+    std::vector<int> frames(length, 0);
+    std::vector<Ref<SceneObject>> refs;
+    Link* previous = nullptr;
+    for (std::size_t i = 0; i < length; ++i) {
+        SceneObject* o = f.world.CreateObject("Link" + std::to_string(i));
+        auto* link = o->AddComponent<Link>();
+        link->frames = &frames[i];
+        refs.push_back(o->GetRef());
+        if (previous) previous->next = refs.back();
+        previous = link;
+    }
+    f.Step();
+    LogCapture log;
+    f.world.Destroy(refs.front().Get());
+    f.Step();
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "after 64 rounds"));
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Link64"));
+    EXPECT_FALSE(refs[length - 2]);
+    ASSERT_TRUE(refs[length - 1]);
+    EXPECT_TRUE(refs[length - 1]->IsBeingDestroyed());
+    // The last link is left for the next frame, whose calls it still receives.
+    const int framesBefore = frames.back();
+    f.Step();
+    EXPECT_FALSE(refs[length - 1]);
+    EXPECT_EQ(frames.back(), framesBefore + 1);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+}
+
+TEST_F(Lifecycle, CallsKeepTheOrderOfBecomingLiveThroughRemovals) {
+    std::vector<Probe*> p;
+    for (const char* label : {"a", "b", "c", "d", "e"}) p.push_back(AddProbe(f.world.CreateObject(label), label));
+    f.Step();
+    p[1]->SetEnabled(false);
+    f.world.Destroy(&p[3]->GetObject());
+    f.Step();  // d goes at the end of this frame
+    AddProbe(f.world.CreateObject("f"), "f");
+    p[1]->SetEnabled(true);  // b becomes live again, after f
+    f.Step();
+    journal.lines.clear();
+    f.Step();
+    Lines frames;
+    for (auto& line : journal.lines)
+        if (line.size() > 6 && line.substr(line.size() - 6) == ".frame") frames.push_back(line.substr(0, 1));
+    EXPECT_EQ(frames, (Lines{"a", "c", "e", "f", "b"}));
+}
+
+TEST_F(Lifecycle, ACallThatDisablesAnotherOrMakesANewOneDoesNotReachItInThatFrame) {
+    struct Meddler : Component {
+        void OnFrame() override {
+            if (!victim) return;
+            victim->SetEnabled(false);
+            GetWorld()->CreateObject("Made")->AddComponent<Probe>()->m_label = "made";
+            victim = nullptr;
+        }
+        Probe* victim = nullptr;
+    };
+    f.world.GetTime().fixedDeltaTime = 1.f / 60.f;
+    auto* meddler = f.world.CreateObject("Meddler")->AddComponent<Meddler>();
+    Probe* victim = AddProbe(f.world.CreateObject("Victim"), "victim");  // after the meddler
+    f.Step();
+    journal.lines.clear();
+    meddler->victim = victim;
+    f.Step();
+    EXPECT_EQ(journal.Of("victim"), (Lines{"step", "disable"}));
+    EXPECT_EQ(journal.Of("made"), (Lines{"first"}));  // created and enabled before it was labelled
+}
+
+TEST_F(Lifecycle, DelayedDestroysGoInTheOrderTheyAreDue) {
+    struct Noting : Component {
+        void OnDestroy() override { order->push_back(GetObject().GetName()); }
+        std::vector<std::string>* order = nullptr;
+    };
+    std::vector<std::string> order;
+    const std::vector<std::pair<std::string, double>> delays = {
+        {"late", 0.3}, {"early", 0.1}, {"middle", 0.2}, {"alsoEarly", 0.1}};
+    for (auto& [name, delay] : delays) {
+        SceneObject* o = f.world.CreateObject(name);
+        o->AddComponent<Noting>()->order = &order;
+        f.world.Destroy(o, delay);
+    }
+    f.Simulate(0.15);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "alsoEarly"}));
+    f.Simulate(0.2);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "alsoEarly", "middle", "late"}));
 }
 
 TEST_F(Lifecycle, DestructionCompletesAtTheEndOfTheFrameAndRefsReadAsNone) {

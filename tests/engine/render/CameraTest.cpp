@@ -75,3 +75,21 @@ TEST_F(CameraTest, ScreenPointToRayStartsAtTheNearPlaneAndPointsThroughThePixel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraTest, AViewOffsetMovesOnlyThePictureInTheCamerasOwnAxes) {
+    camera->GetTransform().SetEulerAngles({0.f, 90.f, 0.f});  // right is world -z
+    const Vec3 corner = camera->ViewportToWorldPoint({0.f, 0.f, 10.f});
+    const engine::Mat4 before = camera->GetViewMatrix();
+    camera->SetViewOffset({0.5f, 0.f, 0.f});
+    // What the view matrix does to a point half a unit along the camera's right axis now is what
+    // it did to the camera's own place.
+    const Vec3 right = camera->GetTransform().Right();
+    const Vec3 moved = Vec3(camera->GetViewMatrix() * engine::Vec4(camera->GetTransform().GetPosition() + right * 0.5f, 1.f));
+    EXPECT_TRUE(Near(moved, Vec3(before * engine::Vec4(camera->GetTransform().GetPosition(), 1.f))));
+    EXPECT_TRUE(Near(camera->ViewportToWorldPoint({0.f, 0.f, 10.f}), corner)) << "conversions ignore a shake";
+    EXPECT_TRUE(Near(camera->GetTransform().GetPosition(), {0.f, 0.f, -10.f}));
+}
+
+}  // namespace
