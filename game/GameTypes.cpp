@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/CameraFit.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/EventPropagator.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
     registry.Register<Cannon>("Cannon");
+    registry.Register<CannonFuse>("CannonFuse");
     registry.Register<Ragdoll>("Ragdoll");
     registry.Register<ObjectPath>("ObjectPath");
     registry.Register<PlayerController>("PlayerController");

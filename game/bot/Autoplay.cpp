@@ -9,6 +9,7 @@
 AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options) {
     AutoplayResult result;
     GameBot bot(world);
+    bot.SetCaptureObserver(options.captured);
     // The managers come to life in the first frames.
     for (int i = 0; i < 2; ++i) {
         bot.BeforeFrame();

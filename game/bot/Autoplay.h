@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "game/bot/GameBot.h"
+
 namespace engine {
 class World;
 }
@@ -30,6 +32,8 @@ struct AutoplayOptions {
     std::function<void(const AutoplayLevelResult&)> levelEnded;
     // Whether the result lists every level; a run of thousands of levels counts them only.
     bool keepLevels = true;
+    // Passed to the bot (see GameBot::CaptureObserver).
+    GameBot::CaptureObserver captured;
 };
 
 struct AutoplayResult {

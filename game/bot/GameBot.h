@@ -6,6 +6,7 @@
 //
 // Call BeforeFrame() once before each World::Frame.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,10 +36,18 @@ public:
     // The first guess of the time from a tap to the launch, seconds; each launch corrects it.
     static constexpr double FIRST_LAUNCH_DELAY = 0.1;
 
+    // Told once per capture, when the bot first weighs its shot: the held cannon, the predictor,
+    // the bot's current guess of the time from a tap to the launch (seconds), the correction it
+    // has learnt for this cannon, and the cannons already visited in this attempt.
+    using CaptureObserver = std::function<void(const Cannon& held, const GameBotDetail::FlightPredictor& predictor,
+                                               double launchDelay, const engine::Vec3& correction,
+                                               const std::vector<const Cannon*>& visited)>;
+
     // A bot that doesn't aim taps once it has reacted to a capture, wherever the barrel points.
     explicit GameBot(engine::World& world, bool aims = true);
 
     void BeforeFrame();
+    void SetCaptureObserver(CaptureObserver observer) { m_captureObserver = std::move(observer); }
 
 private:
     void Tap(const engine::Vec2& screenPosition);
@@ -63,6 +72,8 @@ private:
     std::vector<engine::Ref<Cannon>> m_visited;  // cannons that held the ragdoll in this attempt
     engine::Ref<Cannon> m_held;
     double m_heldSince = 0.0;
+    bool m_heldObserved = false;
+    CaptureObserver m_captureObserver;
     bool m_fired = false;
     double m_firedAt = 0.0;
     double m_launchDelay = FIRST_LAUNCH_DELAY;

@@ -79,7 +79,8 @@ protected:
 
 TEST_F(CameraFitting, EveryLevelStaysInsideTheViewWithAMarginAtEveryAspect) {
     LoadGame();
-    const int authored = static_cast<int>(levels->LevelCount()) - 1;  // the list holds one entry ahead
+    // Stored level 1: the list holds the authored levels only, no repeats yet.
+    const int authored = static_cast<int>(levels->LevelCount());
     for (const Aspect& aspect : ASPECTS) {
         engine::Screen::SetSize(aspect.width, aspect.height);
         for (int n = 1; n <= authored; ++n) {
