@@ -1,6 +1,7 @@
 #pragma once
-// Rectangles that follow the device. Both apply before each frame is drawn and before pointer
-// presses are tested, parents before children.
+// Rectangles that follow the device. Both place their element when enabled and every frame, drawn
+// or not (so a headless bot or a test reads what a player would see), and again before each frame
+// is drawn and before pointer presses are tested, parents before children.
 //
 // SafeAreaRect keeps its element over the screen's safe area (the part no cut-out or rounded
 // corner covers); its parent must cover the whole screen, as a screen's root does. Put a
@@ -19,6 +20,8 @@ class RectTransform;
 class SafeAreaRect : public Component {
 public:
     static void Describe(TypeBuilder<SafeAreaRect>&) {}
+    void OnEnable() override { Apply(); }
+    void OnFrame() override { Apply(); }
     void Apply();
 };
 
@@ -33,6 +36,8 @@ public:
     }
 
     void OnCreate() override;
+    void OnEnable() override { Apply(); }
+    void OnFrame() override { Apply(); }
     void Apply();
 
     // The landscape rectangle, as a RectTransform's fields.

@@ -150,11 +150,6 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
     }
 }
 
-// Rectangles that follow the screen are placed every frame, drawn or not, so that code reading a
-// rectangle (a headless bot, a test) sees what a player would.
-void UiSystem::OnAnimate(float) {
-    UpdateLayout();
-    m_events.Process();
-}
+void UiSystem::OnAnimate(float) { m_events.Process(); }
 
 }  // namespace engine::ui
