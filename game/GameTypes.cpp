@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/detail/FieldTraits.h"
+#include "game/CameraFit.h"
 #include "game/Cannon.h"
 #include "game/CannonFuse.h"
 #include "game/EventPropagator.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
+    registry.Register<CameraFit>("CameraFit");
     registry.Register<BlobShadow>("BlobShadow");
     registry.Register<CameraShake>("CameraShake");
     registry.Register<CannonJuice>("CannonJuice");

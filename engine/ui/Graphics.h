@@ -49,6 +49,9 @@ public:
     // kept apart so that recolouring the element does not undo it.
     const Color& GetTint() const { return m_tint; }
     void SetTint(const Color& tint) { m_tint = tint; }
+    // A fade over the colour's alpha that transitions set (1 = as authored), kept apart like the tint.
+    float GetFade() const { return m_fade; }
+    void SetFade(float fade) { m_fade = fade; }
     Color GetDrawColor() const;
     RectTransform* GetRectTransform() const;
     // Logs once that the element cannot be drawn for want of a rectangle transform.
@@ -63,6 +66,7 @@ public:
 
 private:
     Color m_tint = Color::White();
+    float m_fade = 1.f;
     bool m_reportedMissingRect = false;
 };
 
