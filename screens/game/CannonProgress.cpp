@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cannon.h"
