@@ -171,7 +171,6 @@ void CameraFit::Fit() {
 }
 
 Rect CameraFit::GetPlayfield() const {
-    const float width = static_cast<float>(engine::Screen::Width()), height = static_cast<float>(engine::Screen::Height());
     const Rect safe = engine::Screen::SafeArea();
     const engine::ui::Canvas* canvas = m_canvas.Get();
     const float scale = canvas ? canvas->GetScaleFactor() : 1.f;
