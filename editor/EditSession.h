@@ -1,0 +1,80 @@
+#pragma once
+// What the authoring view edits, without any drawing or input: the document, the world built from
+// it, the selection and the editing operations. Every operation changes the document and
+// rebuilds the world, so the scripted tests and the window go through the same code.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/LevelDocument.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class AssetDatabase;
+class SceneObject;
+class World;
+struct TypeInfo;
+}  // namespace engine
+
+namespace editor {
+
+class EditSession {
+public:
+    explicit EditSession(engine::AssetDatabase& assets);
+    ~EditSession();
+
+    // Opens "Levels/Level07" (an asset path, found under the asset roots) or a file path.
+    bool Open(const std::string& assetOrFile, std::string& error);
+    LevelDocument& Doc() { return m_document; }
+    const LevelDocument& Doc() const { return m_document; }
+    // The world the document was last built into (rebuilt after every change); nullptr before Open.
+    engine::World* GetWorld() { return m_world.get(); }
+    // The reason the last build failed, empty when it worked (the world then shows the last good build).
+    const std::string& BuildError() const { return m_buildError; }
+
+    // --- Selection: objects by their path of names ("Level07/Cannon1") --------------------------
+    const std::vector<DocumentObject>& Objects() const { return m_objects; }
+    bool Select(const std::string& path);
+    void ClearSelection() { m_selected.reset(); }
+    const DocumentObject* Selected() const;
+    // The live object built from a document object, nullptr when it has none.
+    engine::SceneObject* LiveObject(const DocumentObject& object) const;
+    // The object nearest to a point in the level's plane (z ignored), within reach, preferring the
+    // deepest; the document's top object is never picked.
+    std::optional<std::string> PickAt(const engine::Vec3& point, float reach) const;
+
+    // --- Edits (each one undo step; false with the reason when it does not apply) ---------------
+    bool snapToGrid = false;
+    float gridSize = 0.5f;
+    // Moves the selected object to a local position (snapped when snapping is on).
+    bool MoveSelected(const engine::Vec3& localPosition, std::string& error);
+    // Sets a field of a component of the selected object: its own component entry of that type,
+    // or, on a template copy, the override entry for that type.
+    bool SetField(const std::string& typeName, const std::string& field, const Document& value, std::string& error);
+    // Where a component field of the selected object lives in the document (for reading it).
+    std::optional<std::string> FieldPointer(const std::string& typeName, const std::string& field) const;
+    bool Undo();
+    bool Redo();
+    bool Save(std::string& error) { return m_document.Save(error); }
+
+    // "Level07.json*" when unsaved.
+    std::string Title() const;
+
+    // Rebuilds the world from the document (after any change to it).
+    void Rebuild();
+
+private:
+    engine::AssetDatabase& m_assets;
+    LevelDocument m_document;
+    std::vector<DocumentObject> m_objects;
+    std::optional<std::string> m_selected;  // path
+    std::unique_ptr<engine::World> m_world;
+    std::string m_buildError;
+};
+
+// The component type names of a document object entry and its overrides, in file order.
+std::vector<std::string> ComponentTypesOf(const Document& object);
+
+}  // namespace editor
