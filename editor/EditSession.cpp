@@ -22,11 +22,6 @@ Document Number(float v) {
     return static_cast<double>(std::stod(std::to_string(rounded)));
 }
 
-std::string EscapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
 
 }  // namespace
 
@@ -145,7 +140,7 @@ std::optional<std::string> EditSession::FieldPointer(const std::string& typeName
         const auto& items = (*entry)[list];
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].is_object() && items[i].value("type", "") == typeName)
-                return o->pointer + "/" + list + "/" + std::to_string(i) + "/" + EscapePointer(field);
+                return o->pointer + "/" + list + "/" + std::to_string(i) + "/" + EscapePointerKey(field);
     }
     return std::nullopt;
 }
@@ -158,6 +153,12 @@ bool EditSession::SetField(const std::string& typeName, const std::string& field
         return false;
     }
     if (!m_document.Apply(*pointer, value, error)) return false;
+    Rebuild();
+    return true;
+}
+
+bool EditSession::ApplyEdit(const std::string& pointer, const Document& value, bool continuing, std::string& error) {
+    if (!m_document.Apply(pointer, value, error, continuing)) return false;
     Rebuild();
     return true;
 }

@@ -55,6 +55,9 @@ public:
     bool SetField(const std::string& typeName, const std::string& field, const Document& value, std::string& error);
     // Where a component field of the selected object lives in the document (for reading it).
     std::optional<std::string> FieldPointer(const std::string& typeName, const std::string& field) const;
+    // Any change at a JSON pointer of the document (the inspector's fields); `continuing` joins the
+    // last undo step when it changed the same place.
+    bool ApplyEdit(const std::string& pointer, const Document& value, bool continuing, std::string& error);
     bool Undo();
     bool Redo();
     bool Save(std::string& error) { return m_document.Save(error); }

@@ -175,7 +175,13 @@ void LevelDocument::Put(const std::string& pointer, const std::optional<Document
     }
 }
 
-bool LevelDocument::Apply(const std::string& pointer, std::optional<Document> value, std::string& error) {
+std::string EscapePointerKey(const std::string& key) {
+    std::string out;
+    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+}
+
+bool LevelDocument::Apply(const std::string& pointer, std::optional<Document> value, std::string& error, bool continuing) {
     try {
         const Document::json_pointer p(pointer);
         if (p.empty() || !m_root.contains(p.parent_pointer())) {
@@ -190,6 +196,11 @@ bool LevelDocument::Apply(const std::string& pointer, std::optional<Document> va
         std::optional<Document> before = Get(pointer);
         if (before == value) return true;  // nothing changes, so nothing to undo
         Put(pointer, value);
+        if (continuing && m_redo.empty() && !m_undo.empty() && m_undo.back().pointer == pointer &&
+            m_savedAt != m_undo.size()) {
+            m_undo.back().after = std::move(value);
+            return true;
+        }
         if (m_savedAt > m_undo.size()) m_savedLost = true;
         m_undo.push_back({pointer, std::move(before), std::move(value)});
         m_redo.clear();

@@ -17,6 +17,9 @@ namespace editor {
 
 using Document = nlohmann::ordered_json;
 
+// A key as one step of a JSON pointer ("~" and "/" escaped).
+std::string EscapePointerKey(const std::string& key);
+
 // The house layout: two-space indents, lists of plain values on one line, a final newline.
 std::string FormatHouseJson(const Document& value);
 
@@ -43,7 +46,8 @@ public:
     std::optional<Document> Get(const std::string& pointer) const;
     // Sets (or, with no value, removes) the value at a JSON pointer whose parent exists; one undo step.
     // False, with the reason, when the pointer does not lead into the document.
-    bool Apply(const std::string& pointer, std::optional<Document> value, std::string& error);
+    // With `continuing`, a change to the same place as the last one joins its undo step (a drag).
+    bool Apply(const std::string& pointer, std::optional<Document> value, std::string& error, bool continuing = false);
     bool CanUndo() const { return !m_undo.empty(); }
     bool CanRedo() const { return !m_redo.empty(); }
     bool Undo();

@@ -17,6 +17,7 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#include "editor/EditorApp.h"
 #include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
@@ -67,6 +68,13 @@ int main(int argc, char** argv) {
         std::make_shared<engine::FilePreferenceStore>(std::filesystem::path(dataDir) / "preferences.json"));
 
     host::RegisterAllTypes();
+
+    if (!options->edit.empty()) {
+        engine::AssetDatabase assets({PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR});
+        editor::EditorOptions edit{options->edit, options->select, options->screenshot, options->frames};
+        if (options->sizeGiven) edit.width = options->width, edit.height = options->height;
+        return editor::RunEditor(edit, assets);
+    }
 
     std::string scene = options->scene;
     if (scene.empty()) {

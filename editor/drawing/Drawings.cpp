@@ -1,0 +1,14 @@
+#include "editor/drawing/OverlayBuilder.h"
+
+namespace editor {
+
+void DrawObjectPath(engine::Component&, OverlayBuilder&);
+void DrawCannon(engine::Component&, OverlayBuilder&);
+
+void RegisterComponentDrawings() {
+    auto& d = ComponentDrawings();
+    d["ObjectPath"] = DrawObjectPath;
+    d["Cannon"] = DrawCannon;
+}
+
+}  // namespace editor
