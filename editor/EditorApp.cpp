@@ -2,14 +2,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include <imgui.h>
 
 #include "editor/AuthoringView.h"
 #include "editor/EditSession.h"
 #include "editor/Inspector.h"
+#include "editor/LevelCheck.h"
 #include "editor/backend/PanelLayer.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -72,6 +76,8 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         return 1;
     }
     engine::Application::SetHeadless(false);
+    // The editor and its checks never touch a player's stored progress.
+    engine::Preferences::Use(std::make_shared<engine::MemoryPreferenceStore>());
 
     EditSession session(assets);
     if (!session.Open(options.path, error)) {
@@ -86,6 +92,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
     Inspector inspector(session);
     Drag drag;
     std::string status;
+    std::string checkResult;
 
     const long frameLimit = options.frames ? *options.frames : (offscreen ? 3 : 0);
     long frames = 0;
@@ -111,6 +118,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Y))) session.Redo();
         bool save = io.KeyCtrl && ImGui::IsKeyPressed('S');
         if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('G')) session.snapToGrid = !session.snapToGrid;
+        bool check = !io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('C');
 
         // Pointer in the level: click selects, drag moves; the move is one edit when released.
         view.Prepare();
@@ -158,12 +166,30 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         if (ImGui::Button("Redo")) session.Redo();
         ImGui::SameLine();
         ImGui::Checkbox("Snap (G)", &session.snapToGrid);
+        ImGui::SameLine();
+        if (ImGui::Button("Check (C)")) check = true;
+        if (!checkResult.empty()) ImGui::TextWrapped("%s", checkResult.c_str());
         if (!session.BuildError().empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", session.BuildError().c_str());
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());
         ObjectList(session);
         inspector.Draw();
         ImGui::End();
 
+        if (check) {
+            // The bot plays the level as it is now, unsaved edits included.
+            const CheckReport r = CheckLevel(session.Doc(), AssetPathOf(session.Doc().File(), assets.GetRoots()), assets.GetRoots());
+            char line[256];
+            if (!r.error.empty())
+                std::snprintf(line, sizeof line, "check: %s", r.error.c_str());
+            else if (r.finished)
+                std::snprintf(line, sizeof line, "check: the bot finished it in %d attempt%s (%.1f s game time)", r.attempts,
+                              r.attempts == 1 ? "" : "s", r.gameTime);
+            else
+                std::snprintf(line, sizeof line, "check: NOT finished within 10 attempts");
+            checkResult = line;
+            std::printf("play: %s\n", line);
+            session.GetWorld()->MakeCurrent();
+        }
         if (save) status = session.Save(error) ? "saved " + session.Doc().File().string() : error;
 
         const std::string title = session.Title();
