@@ -93,13 +93,14 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
     Drag drag;
     std::string status;
     std::string checkResult;
+    std::unique_ptr<SoloGame> playing;  // the level running as in the game (P), until Esc
 
     const long frameLimit = options.frames ? *options.frames : (offscreen ? 3 : 0);
     long frames = 0;
     auto last = std::chrono::steady_clock::now();
     std::string shownTitle;
     while (!frameLimit || frames < frameLimit) {
-        if (engine::World* world = session.GetWorld()) window->PumpEvents(*world);
+        if (engine::World* world = playing ? &playing->GetWorld() : session.GetWorld()) window->PumpEvents(*world);
         if (window->CloseRequested()) {
             if (session.Doc().IsDirty()) std::printf("play: closed with unsaved changes to %s\n", session.Doc().File().c_str());
             break;
@@ -107,9 +108,33 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = offscreen ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
         last = now;
-        view.Prepare();
+        engine::Screen::SetSize(window->GetWidth(), window->GetHeight());
         panels.BeginFrame(dt);
         ImGuiIO& io = ImGui::GetIO();
+        if (playing) {
+            // The game owns the frame; the editor shows only how to come back.
+            if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+                playing.reset();
+                session.GetWorld()->MakeCurrent();
+            } else {
+                playing->GetWorld().Frame(dt);
+                ImGui::SetNextWindowPos(ImVec2(8, 8));
+                ImGui::Begin("Playing", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar);
+                ImGui::Text("Playing %s - Esc returns to editing", session.Doc().File().filename().c_str());
+                ImGui::End();
+                panels.EndFrame(window->GetWidth(), window->GetHeight());
+                ++frames;
+                window->Present();
+                continue;
+            }
+        }
+        if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('P')) {
+            playing = SoloGame::Start(session.Doc(), AssetPathOf(session.Doc().File(), assets.GetRoots()), assets.GetRoots(), error);
+            if (!playing) {
+                status = "play: " + error;
+                session.GetWorld()->MakeCurrent();
+            }
+        }
 
         // Keys: Ctrl+Z undo, Ctrl+Y (or Ctrl+Shift+Z) redo, Ctrl+S save, G snap.
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Z))) {
@@ -168,6 +193,8 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         ImGui::Checkbox("Snap (G)", &session.snapToGrid);
         ImGui::SameLine();
         if (ImGui::Button("Check (C)")) check = true;
+        ImGui::SameLine();
+        ImGui::TextDisabled("P plays");
         if (!checkResult.empty()) ImGui::TextWrapped("%s", checkResult.c_str());
         if (!session.BuildError().empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", session.BuildError().c_str());
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());
@@ -197,7 +224,6 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             panels.SetTitle(title);
             shownTitle = title;
         }
-        engine::Screen::SetSize(window->GetWidth(), window->GetHeight());
         view.Draw(window->GetWidth(), window->GetHeight());
         panels.EndFrame(window->GetWidth(), window->GetHeight());
         ++frames;

@@ -14,20 +14,6 @@ namespace editor {
 
 namespace {
 
-// A folder of its own under the system's temporary folder, removed when the check ends.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() / ("pell-level-check-" + std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -50,21 +36,24 @@ std::string AssetPathOf(const std::filesystem::path& file, const std::vector<std
     return {};
 }
 
-CheckReport CheckLevel(const LevelDocument& document, const std::string& assetPath,
-                       const std::vector<std::filesystem::path>& roots, int maxAttempts) {
-    CheckReport report;
+SoloGame::~SoloGame() {
+    if (m_world) m_world->SendApplicationQuit();
+    m_world.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_scratch, ignored);
+}
+
+std::unique_ptr<SoloGame> SoloGame::Start(const LevelDocument& document, const std::string& assetPath,
+                                          const std::vector<std::filesystem::path>& roots, std::string& error) {
     if (assetPath.empty()) {
-        report.error = "the file is not under the asset folders, so the game cannot load it";
-        return report;
+        error = "the file is not under the asset folders, so the game cannot load it";
+        return nullptr;
     }
-    // The document and a game scene whose only level it is go in a root searched first, so the
-    // game loads this level as it is now and nothing under assets/ changes.
-    ScratchFolder scratch;
     engine::AssetDatabase assets(roots);
     auto game = assets.ReadJson("Scenes/Game");
     if (!game.Ok()) {
-        report.error = game.ErrorText();
-        return report;
+        error = game.ErrorText();
+        return nullptr;
     }
     engine::Json scene = game.Value();
     std::function<void(engine::Json&)> setLevels = [&](engine::Json& objects) {
@@ -76,24 +65,37 @@ CheckReport CheckLevel(const LevelDocument& document, const std::string& assetPa
         }
     };
     setLevels(scene["objects"]);
-    if (!WriteText(scratch.path / "Scenes/Game.json", scene.dump(2)) ||
-        !WriteText(scratch.path / (assetPath + ".json"), FormatHouseJson(document.Root()))) {
-        report.error = "cannot write the level for the check under " + scratch.path.string();
-        return report;
-    }
-    std::vector<std::filesystem::path> checkRoots{scratch.path};
-    checkRoots.insert(checkRoots.end(), roots.begin(), roots.end());
-    engine::AssetDatabase checkAssets(checkRoots);
 
+    std::unique_ptr<SoloGame> solo(new SoloGame);
+    std::random_device random;
+    solo->m_scratch = std::filesystem::temp_directory_path() / ("pell-solo-level-" + std::to_string(random()));
+    if (!WriteText(solo->m_scratch / "Scenes/Game.json", scene.dump(2)) ||
+        !WriteText(solo->m_scratch / (assetPath + ".json"), FormatHouseJson(document.Root()))) {
+        error = "cannot write the level under " + solo->m_scratch.string();
+        return nullptr;
+    }
+    std::vector<std::filesystem::path> soloRoots{solo->m_scratch};
+    soloRoots.insert(soloRoots.end(), roots.begin(), roots.end());
+    solo->m_assets = std::make_unique<engine::AssetDatabase>(soloRoots);
+    solo->m_world = std::make_unique<engine::World>();
+    solo->m_world->SetAssets(solo->m_assets.get());
+    solo->m_world->MakeCurrent();
+    engine::Preferences::SetInt(LevelManager::PREFS_CURRENT_LEVEL, 1);
+    if (!solo->m_world->LoadScene("Scenes/Game")) {
+        error = "the game scene did not load with this level (the log says why)";
+        return nullptr;
+    }
+    return solo;
+}
+
+CheckReport CheckLevel(const LevelDocument& document, const std::string& assetPath,
+                       const std::vector<std::filesystem::path>& roots, int maxAttempts) {
+    CheckReport report;
     engine::World* previous = engine::World::Current();
     {
-        engine::World world;
-        world.SetAssets(&checkAssets);
-        world.MakeCurrent();
-        engine::Preferences::SetInt(LevelManager::PREFS_CURRENT_LEVEL, 1);
-        if (!world.LoadScene("Scenes/Game")) {
-            report.error = "the game scene did not load with this level (the log says why)";
-        } else {
+        auto solo = SoloGame::Start(document, assetPath, roots, report.error);
+        if (solo) {
+            engine::World& world = solo->GetWorld();
             world.Frame(1.f / 60.f);
             AutoplayOptions options;
             options.maxAttempts = maxAttempts;
@@ -106,7 +108,6 @@ CheckReport CheckLevel(const LevelDocument& document, const std::string& assetPa
                 report.error = "the bot played no level";
             }
         }
-        world.SendApplicationQuit();
     }
     if (previous) previous->MakeCurrent();
     return report;
