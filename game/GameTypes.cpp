@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/EventPropagator.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
     registry.Register<Cannon>("Cannon");
+    registry.Register<CannonFuse>("CannonFuse");
     registry.Register<Ragdoll>("Ragdoll");
     registry.Register<ObjectPath>("ObjectPath");
     registry.Register<PlayerController>("PlayerController");

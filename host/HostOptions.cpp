@@ -37,6 +37,9 @@ const char* HostUsage() {
            "  --careless         with --autoplay: the bot taps without aiming, so levels are lost\n"
            "  --until-level N    with --autoplay: play headless from the stored level until level N is\n"
            "                     finished, one line per level; exit 1 if a level took over 10 attempts\n"
+           "  --level-report     headless: the bot plays every authored level (or up to --until-level N);\n"
+           "                     one line each with its attempts, each cannon's share of good tap\n"
+           "                     moments and the difficulty\n"
            "  --scene PATH       first scene to load (an asset path such as Scenes/HudGallery)\n"
            "  --edit PATH        open a level or template (Levels/Level07) in the authoring view\n"
            "  --select PATH      with --edit: select this object at start (Level07/Cannon1)\n"
@@ -83,6 +86,9 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.untilLevel = n;
+        } else if (a == "--level-report") {
+            o.levelReport = true;
+            o.headless = true;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
@@ -149,8 +155,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         error = "--careless needs --autoplay";
         return std::nullopt;
     }
-    if (o.untilLevel && !o.autoplay) {
-        error = "--until-level needs --autoplay";
+    if (o.untilLevel && !o.autoplay && !o.levelReport) {
+        error = "--until-level needs --autoplay or --level-report";
         return std::nullopt;
     }
     return o;

@@ -25,6 +25,7 @@ struct HostOptions {
     bool autoplay = false;            // the bot plays by tapping
     bool careless = false;            // with autoplay: the bot taps without aiming (to see a level lost)
     std::optional<int> untilLevel;    // with autoplay: play until this level is finished, then exit
+    bool levelReport = false;         // the bot plays every level and prints each one's difficulty
     bool help = false;
 };
 

@@ -18,6 +18,7 @@
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
 #include "editor/EditorApp.h"
+#include "game/bot/LevelReport.h"
 #include "host/ClipRecorder.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
@@ -131,7 +132,10 @@ int main(int argc, char** argv) {
 
     if (window) host::FrameStatsOverlay::Create(*world);
 
-    if (options->untilLevel) {
+    if (options->levelReport)
+        return RunLevelReports(world, assets, scene, stdout, options->untilLevel.value_or(0), [] { return !host::StopSignal(); });
+
+    if (options->untilLevel && options->autoplay) {
         // The bot's own loop: fixed frame time, as fast as the machine runs, until the level is done.
         // In a window the run is shown as it goes, and closing the window ends it.
         int code = RunAutoplay(*world, *options->untilLevel, stdout, [&window, &world] {

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev libglm-dev
   libstb-dev zlib1g-dev libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core libasound2-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libasound2-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev time
   libimgui-dev clang libclang-rt-14-dev
 )
 

@@ -1,13 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -70,9 +71,12 @@ Result<std::shared_ptr<AudioClip>> AudioClip::DecodeWav(const std::vector<std::u
             std::size_t values = bits == 16 ? chunkSize / 2 : chunkSize;
             values -= values % static_cast<std::size_t>(channels);
             std::vector<std::int16_t> samples(values);
-            for (std::size_t i = 0; i < values; ++i)
-                samples[i] = bits == 16 ? static_cast<std::int16_t>(ReadLe(body + 2 * i, 2))
-                                        : static_cast<std::int16_t>((static_cast<int>(body[i]) - 128) << 8);
+            if (bits == 16 && std::endian::native == std::endian::little)
+                std::memcpy(samples.data(), body, values * 2);  // the file's layout already
+            else
+                for (std::size_t i = 0; i < values; ++i)
+                    samples[i] = bits == 16 ? static_cast<std::int16_t>(ReadLe(body + 2 * i, 2))
+                                            : static_cast<std::int16_t>((static_cast<int>(body[i]) - 128) << 8);
             return Checked(std::move(samples), rate, channels, name);
         }
         at += 8 + chunkSize + (chunkSize & 1);
@@ -91,11 +95,10 @@ Result<std::shared_ptr<AudioClip>> AudioClip::DecodeOgg(const std::vector<std::u
 }
 
 Result<std::shared_ptr<AudioClip>> AudioClip::LoadFile(const std::filesystem::path& file, std::string_view name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(name, "cannot be opened");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.extension() == ".ogg") return DecodeOgg(bytes, name);
-    return DecodeWav(bytes, name);
+    auto bytes = ReadWholeFileBytes(file);
+    if (!bytes) return Fail(name, "cannot be opened");
+    if (file.extension() == ".ogg") return DecodeOgg(bytes.Value(), name);
+    return DecodeWav(bytes.Value(), name);
 }
 
 void AudioClip::RegisterDefaultLoader() {

@@ -1,10 +1,9 @@
 #include "engine/core/AssetDatabase.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Layers.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/detail/ObjectAccess.h"
 
@@ -226,11 +225,10 @@ std::string AssetDatabase::DisplayName(const std::filesystem::path& file) const 
 Result<Json> AssetDatabase::ReadJson(std::string_view path) {
     auto file = Resolve(path, {".json"});
     if (!file) return Error{"asset \"" + std::string(path) + "\" not found (looked for " + std::string(path) + ".json)"};
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    auto text = ReadWholeFile(*file);
+    if (!text) return Error{DisplayName(*file) + ": cannot be read"};
     try {
-        return Json::parse(buffer.str());
+        return Json::parse(text.Value());
     } catch (const Json::parse_error& e) {
         return Error{DisplayName(*file) + ": not valid JSON: " + e.what()};
     }

@@ -84,9 +84,12 @@ public:
         HOOK_AFTER_FRAME = 1u << 1,
         HOOK_PHYSICS_STEP = 1u << 2,
         HOOK_FIRST_FRAME = 1u << 3,
+        HOOK_TRIGGER = 1u << 4,  // OnTriggerEntered or OnTriggerExited
+        HOOK_CONTACT = 1u << 5,  // OnContactEntered or OnContactExited
         HOOK_ALL = 0xffffffffu,
     };
-    // Which per-frame moments T overrides; the world schedules only those.
+    // Which moments T overrides; the world schedules only those, and physics collects only the
+    // contacts and overlaps that some component takes.
     template <class T>
     static constexpr std::uint32_t HooksOf() {
         std::uint32_t h = 0;
@@ -94,6 +97,12 @@ public:
         if (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) h |= HOOK_AFTER_FRAME;
         if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) h |= HOOK_PHYSICS_STEP;
         if (!std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>) h |= HOOK_FIRST_FRAME;
+        if (!std::is_same_v<decltype(&T::OnTriggerEntered), void (Component::*)(Collider&)> ||
+            !std::is_same_v<decltype(&T::OnTriggerExited), void (Component::*)(Collider&)>)
+            h |= HOOK_TRIGGER;
+        if (!std::is_same_v<decltype(&T::OnContactEntered), void (Component::*)(const Contact&)> ||
+            !std::is_same_v<decltype(&T::OnContactExited), void (Component::*)(const Contact&)>)
+            h |= HOOK_CONTACT;
         return h;
     }
     std::uint32_t GetHooks() const { return m_hooks; }

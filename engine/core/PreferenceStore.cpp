@@ -10,12 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 
@@ -134,16 +133,6 @@ Result<void> WriteFileDurably(const std::filesystem::path& file, const std::file
     return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::error_code ec;
-    std::string text;
-    text.resize(static_cast<std::size_t>(std::filesystem::file_size(file, ec)));
-    if (ec || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
-    return text;
-}
-
 std::string ToHex(std::string_view bytes) {
     static const char DIGITS[] = "0123456789abcdef";
     std::string hex;
@@ -260,22 +249,21 @@ std::filesystem::path FilePreferenceStore::TempFile() const {
 void FilePreferenceStore::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(m_file, ec)) return;
-    std::optional<std::string> text = ReadWholeFile(m_file);
-    if (!text) {
+    Result<std::string> read = ReadWholeFile(m_file);
+    if (!read) {
         // Not damaged, just unreadable now: keep it and refuse to overwrite what was not read.
         m_keepFileInPlace = true;
-        Log::Error("preference store " + m_file.string() + " cannot be read (" + std::strerror(errno) +
-                   "); starting empty, and saves will not replace it");
+        Log::Error("preference store " + read.ErrorText() + "; starting empty, and saves will not replace it");
         return;
     }
     Json doc;
     try {
-        doc = Json::parse(*text);
+        doc = Json::parse(read.Value());
     } catch (const std::exception& e) {
         SetAside(e.what(), false);
         return;
     }
-    text.reset();  // a big store is held once, in the parsed document
+    std::string().swap(read.Value());  // a big store is held once, in the parsed document
     if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) {
         SetAside("no \"entries\" object", false);
         return;
@@ -360,8 +348,8 @@ Result<std::string> FilePreferenceStore::KeepDamagedValue(std::string_view key, 
         file += "." + FileNamePart(key) + ".damaged-" + hash + (n ? "-" + std::to_string(n) : "");
         if (!std::filesystem::exists(file, ec)) break;
         if (std::filesystem::file_size(file, ec) == text.size()) {
-            std::optional<std::string> kept = ReadWholeFile(file);
-            if (kept && *kept == text) return file.filename().string();
+            Result<std::string> kept = ReadWholeFile(file);
+            if (kept && kept.Value() == text) return file.filename().string();
         }
     }
     std::filesystem::path temp = file;

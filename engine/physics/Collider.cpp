@@ -34,6 +34,8 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
     t.Field("m_isTrigger", &Collider::m_isTrigger)
         .Field("m_center", &Collider::m_center)
         .Field("m_fitToMesh", &Collider::m_fitToMesh)
+        .Field("m_friction", &Collider::m_friction)
+        .Field("m_restitution", &Collider::m_restitution)
         .Operation("SetTrigger", &Collider::SetTrigger);
 }
 
@@ -50,7 +52,7 @@ void Collider::OnEnable() {
         }
         SetShapeFromBounds(center, size);
     }
-    std::string error = CheckShape();
+    std::string error = CheckFields();
     if (!error.empty()) {
         Log::Error(GetTypeName() + ": " + error + "; the collider stays inert", &GetObject());
         return;
@@ -80,12 +82,31 @@ void Collider::FitToBounds(const Vec3& center, const Vec3& size) {
     if (IsActiveAndEnabled()) ShapeChanged();
 }
 
+std::string Collider::CheckFields() const {
+    std::string error = CheckShape();
+    if (!error.empty()) return error;
+    if (!(m_friction >= 0.f)) return "m_friction must be 0 or more, found " + std::to_string(m_friction);
+    if (!(m_restitution >= 0.f && m_restitution <= 1.f))
+        return "m_restitution must be within [0, 1], found " + std::to_string(m_restitution);
+    return {};
+}
+
+void Collider::SetFriction(float friction) {
+    m_friction = friction;
+    if (IsActiveAndEnabled()) ShapeChanged();
+}
+
+void Collider::SetRestitution(float restitution) {
+    m_restitution = restitution;
+    if (IsActiveAndEnabled()) ShapeChanged();
+}
+
 RigidBody* Collider::GetAttachedRigidBody() const {
     return m_record && m_record->owner ? m_record->owner->component : nullptr;
 }
 
 void Collider::ShapeChanged() {
-    std::string error = CheckShape();
+    std::string error = CheckFields();
     if (!error.empty()) {
         // A collider made unusable at run time leaves the world until it is given a usable shape.
         Log::Error(GetTypeName() + ": " + error + "; the collider stays inert", GetWorld() ? &GetObject() : nullptr);

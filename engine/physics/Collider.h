@@ -6,8 +6,13 @@
 // Sizes are in the object's own coordinates and scale with the object. A trigger collider lets
 // everything pass and reports overlaps (OnTriggerEntered/Exit) instead of contacts.
 //
-// A size of zero or less is a designer's fault: the collider logs one error naming its object
-// and field when it becomes live and stays out of the physics world.
+// Friction and restitution belong to each collider. Where two touch, the frictions multiply (as
+// Bullet's do: 0.5 each by default gives 0.25) and the larger restitution applies (0 by default:
+// no bounce).
+//
+// A size of zero or less, a negative friction or a restitution outside [0, 1] is a designer's
+// fault: the collider logs one error naming its object and field when it becomes live and stays
+// out of the physics world.
 
 #include <functional>
 #include <string>
@@ -53,6 +58,11 @@ public:
     void SetTrigger(bool isTrigger);
     const Vec3& GetCenter() const { return m_center; }
     void SetCenter(const Vec3& center);
+    float GetFriction() const { return m_friction; }
+    void SetFriction(float friction);
+    float GetRestitution() const { return m_restitution; }
+    void SetRestitution(float restitution);
+    static constexpr float DEFAULT_FRICTION = 0.5f;
     // The body this collider moves with; none for a static collider or one that is not live.
     RigidBody* GetAttachedRigidBody() const;
     // Takes the shape from bounds given in the object's own coordinates (a mesh's bounds).
@@ -70,10 +80,15 @@ protected:
 
     bool m_isTrigger = false;
     Vec3 m_center{0.f};
+    float m_friction = DEFAULT_FRICTION;
+    float m_restitution = 0.f;
     bool m_fitToMesh = false;  // take the shape from the object's mesh bounds when it becomes live
 
 private:
     friend class PhysicsSystem;
+    // The shape's error, or else the material's; empty when the collider is usable.
+    std::string CheckFields() const;
+
     PhysicsSystem* m_system = nullptr;
     detail::ColliderRecord* m_record = nullptr;
 };

@@ -28,6 +28,8 @@ void Joint::OnEnable() {
         error = "m_connectedBody is the joint's own body";
     else if (!(glm::length(m_axis) > 1e-6f))
         error = "m_axis must not be zero";
+    else
+        error = CheckLimits();
     if (!error.empty()) {
         Log::Error(GetTypeName() + ": " + error + "; the joint joins nothing", &GetObject());
         return;
@@ -65,8 +67,32 @@ void ConfigurableJoint::Describe(TypeBuilder<ConfigurableJoint>& t) {
         .Field("m_linearLimit", &ConfigurableJoint::m_linearLimit)
         .Field("m_lowAngularXLimit", &ConfigurableJoint::m_lowAngularXLimit)
         .Field("m_highAngularXLimit", &ConfigurableJoint::m_highAngularXLimit)
-        .Field("m_angularYLimit", &ConfigurableJoint::m_angularYLimit)
-        .Field("m_angularZLimit", &ConfigurableJoint::m_angularZLimit);
+        .Field("m_lowAngularYLimit", &ConfigurableJoint::m_lowAngularYLimit)
+        .Field("m_highAngularYLimit", &ConfigurableJoint::m_highAngularYLimit)
+        .Field("m_lowAngularZLimit", &ConfigurableJoint::m_lowAngularZLimit)
+        .Field("m_highAngularZLimit", &ConfigurableJoint::m_highAngularZLimit);
+}
+
+std::string ConfigurableJoint::CheckLimits() const {
+    struct Range {
+        const char* low;
+        const char* high;
+        float lowValue, highValue, bound;
+    };
+    const Range ranges[] = {
+        {"m_lowAngularXLimit", "m_highAngularXLimit", m_lowAngularXLimit, m_highAngularXLimit, 360.f},
+        {"m_lowAngularYLimit", "m_highAngularYLimit", m_lowAngularYLimit, m_highAngularYLimit, MAX_ANGULAR_Y_LIMIT},
+        {"m_lowAngularZLimit", "m_highAngularZLimit", m_lowAngularZLimit, m_highAngularZLimit, 360.f},
+    };
+    for (const Range& r : ranges) {
+        if (!(r.lowValue <= r.highValue))
+            return std::string(r.low) + " (" + std::to_string(r.lowValue) + ") must not be above " + r.high + " (" +
+                   std::to_string(r.highValue) + ")";
+        if (r.lowValue < -r.bound || r.highValue > r.bound)
+            return std::string(r.low) + " and " + r.high + " must lie within ±" + std::to_string(int(r.bound)) +
+                   " degrees";
+    }
+    return {};
 }
 
 JointMotion ConfigurableJoint::GetMotion(Motion which) const {
@@ -100,13 +126,15 @@ void ConfigurableJoint::SetAngularXLimits(float lowDegrees, float highDegrees) {
     Changed();
 }
 
-void ConfigurableJoint::SetAngularYLimit(float degrees) {
-    m_angularYLimit = std::abs(degrees);
+void ConfigurableJoint::SetAngularYLimits(float lowDegrees, float highDegrees) {
+    m_lowAngularYLimit = std::clamp(std::min(lowDegrees, highDegrees), -MAX_ANGULAR_Y_LIMIT, MAX_ANGULAR_Y_LIMIT);
+    m_highAngularYLimit = std::clamp(std::max(lowDegrees, highDegrees), -MAX_ANGULAR_Y_LIMIT, MAX_ANGULAR_Y_LIMIT);
     Changed();
 }
 
-void ConfigurableJoint::SetAngularZLimit(float degrees) {
-    m_angularZLimit = std::abs(degrees);
+void ConfigurableJoint::SetAngularZLimits(float lowDegrees, float highDegrees) {
+    m_lowAngularZLimit = std::min(lowDegrees, highDegrees);
+    m_highAngularZLimit = std::max(lowDegrees, highDegrees);
     Changed();
 }
 

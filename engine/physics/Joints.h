@@ -7,6 +7,9 @@
 // A joint without a connected body, or on an object without a rigid body, is a designer's fault:
 // it logs one error naming its object and field when it becomes live and joins nothing.
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -45,6 +48,8 @@ public:
 
 protected:
     void Changed();
+    // An error text naming a field of the joint kind that makes it unusable, or empty.
+    virtual std::string CheckLimits() const { return {}; }
 
     Ref<RigidBody> m_connectedBody;
     Vec3 m_anchor{0.f};
@@ -69,18 +74,30 @@ public:
     // Sets all six motions at once.
     void SetAllMotions(JointMotion motion);
     const Vec3& GetSecondaryAxis() const { return m_secondaryAxis; }
+    // Like the axis, takes effect when the joint next joins its bodies.
+    void SetSecondaryAxis(const Vec3& axis) { m_secondaryAxis = axis; }
 
     // Limited linear motions move at most this far either way from the rest position.
     float GetLinearLimit() const { return m_linearLimit; }
     void SetLinearLimit(float metres);
-    // Limited rotation about x stays within [low, high]; about y and z within ± the limit.
+    // Limited rotation about each axis stays within [low, high] degrees (low <= high; about y
+    // within [-89, 89], where the angles about the other two stay well defined).
     float GetLowAngularXLimit() const { return m_lowAngularXLimit; }
     float GetHighAngularXLimit() const { return m_highAngularXLimit; }
     void SetAngularXLimits(float lowDegrees, float highDegrees);
-    float GetAngularYLimit() const { return m_angularYLimit; }
-    void SetAngularYLimit(float degrees);
-    float GetAngularZLimit() const { return m_angularZLimit; }
-    void SetAngularZLimit(float degrees);
+    float GetLowAngularYLimit() const { return m_lowAngularYLimit; }
+    float GetHighAngularYLimit() const { return m_highAngularYLimit; }
+    void SetAngularYLimits(float lowDegrees, float highDegrees);
+    float GetLowAngularZLimit() const { return m_lowAngularZLimit; }
+    float GetHighAngularZLimit() const { return m_highAngularZLimit; }
+    void SetAngularZLimits(float lowDegrees, float highDegrees);
+    // Within ± the limit.
+    void SetAngularYLimit(float degrees) { SetAngularYLimits(-std::abs(degrees), std::abs(degrees)); }
+    void SetAngularZLimit(float degrees) { SetAngularZLimits(-std::abs(degrees), std::abs(degrees)); }
+    static constexpr float MAX_ANGULAR_Y_LIMIT = 89.f;
+
+protected:
+    std::string CheckLimits() const override;
 
 private:
     Vec3 m_secondaryAxis{0.f, 1.f, 0.f};
@@ -93,8 +110,10 @@ private:
     float m_linearLimit = 0.f;
     float m_lowAngularXLimit = 0.f;
     float m_highAngularXLimit = 0.f;
-    float m_angularYLimit = 0.f;
-    float m_angularZLimit = 0.f;
+    float m_lowAngularYLimit = 0.f;
+    float m_highAngularYLimit = 0.f;
+    float m_lowAngularZLimit = 0.f;
+    float m_highAngularZLimit = 0.f;
 };
 
 // Rotation about one axis through the anchor, optionally within [min, max] degrees.

@@ -33,6 +33,9 @@ public:
                                       unsigned layerMask, bool includeTriggers);
     // Brings bodies and colliders up to date with their transforms (done before each step).
     void SyncTransforms();
+    // Seconds spent inside the physics world's own step, summed over every step so far: what a
+    // frame costs beyond it is the engine's own share.
+    double GetWorldStepSeconds() const;
 
     // --- Called by the components -------------------------------------------------------------
     void AddBody(RigidBody& body);

@@ -14,6 +14,7 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
         .Field("m_angularDrag", &RigidBody::m_angularDrag)
         .Field("m_useGravity", &RigidBody::m_useGravity)
         .Field("m_isKinematic", &RigidBody::m_isKinematic)
+        .Field("m_neverSleeps", &RigidBody::m_neverSleeps)
         .Operation("SetKinematic", &RigidBody::SetKinematic)
         .Operation("WakeUp", &RigidBody::WakeUp);
 }
@@ -64,6 +65,11 @@ void RigidBody::SetKinematic(bool isKinematic) {
         return;
     }
     m_isKinematic = isKinematic;
+    if (m_system) m_system->UpdateBodySettings(*this);
+}
+
+void RigidBody::SetNeverSleeps(bool neverSleeps) {
+    m_neverSleeps = neverSleeps;
     if (m_system) m_system->UpdateBodySettings(*this);
 }
 

@@ -60,6 +60,10 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+    // A body that never sleeps keeps being simulated when it comes to rest (a dynamic body
+    // otherwise sleeps after resting for a while, until something touches or moves it).
+    bool GetNeverSleeps() const { return m_neverSleeps; }
+    void SetNeverSleeps(bool neverSleeps);
     // Whether the body takes part in the simulation (live and free of configuration faults).
     bool IsSimulated() const;
 
@@ -73,6 +77,7 @@ private:
     float m_angularDrag = 0.05f;
     bool m_useGravity = true;
     bool m_isKinematic = false;
+    bool m_neverSleeps = false;
 
     PhysicsSystem* m_system = nullptr;
     detail::BodyRecord* m_record = nullptr;

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -34,13 +33,13 @@ std::vector<int> AtlasCodepoints() {
 }
 
 std::unique_ptr<Font::Face> ReadFace(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto bytes = ReadWholeFileBytes(file);
+    if (!bytes) {
         error = file + ": cannot open the font";
         return nullptr;
     }
     auto face = std::make_unique<Font::Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face->data = std::move(bytes.Value());
     const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
     if (face->data.size() < 12 || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
         error = file + ": not a TrueType font";

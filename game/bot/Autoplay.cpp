@@ -9,6 +9,7 @@
 AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options) {
     AutoplayResult result;
     GameBot bot(world);
+    bot.SetCaptureObserver(options.captured);
     // The managers come to life in the first frames.
     for (int i = 0; i < 2; ++i) {
         bot.BeforeFrame();
@@ -38,7 +39,10 @@ AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const Autopl
         }
         level.gameTime = world.GetTime().gameTime - start;
         level.finished = levels->GetCurrentLevel() > level.level;
-        result.levels.push_back(level);
+        ++result.levelsPlayed;
+        result.attempts += level.attempts;
+        result.gameTime += level.gameTime;
+        if (options.keepLevels) result.levels.push_back(level);
         if (options.levelEnded) options.levelEnded(level);
         if (!level.finished) return result;
     }
@@ -58,16 +62,11 @@ int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out, std::funct
                          level.attempts - 1, level.gameTime);
         std::fflush(out);
     };
+    options.keepLevels = false;
     const AutoplayResult result = PlayUntilLevel(world, untilLevel, options);
-    int attempts = 0;
-    double time = 0.0;
-    for (const AutoplayLevelResult& level : result.levels) {
-        attempts += level.attempts;
-        time += level.gameTime;
-    }
     const char* outcome = result.stopped ? "stopped" : result.allFinished ? "finished" : "failed";
-    std::fprintf(out, "autoplay %s: %zu levels, %d attempts, %.1f s game time\n", outcome, result.levels.size(),
-                 attempts, time);
+    std::fprintf(out, "autoplay %s: %d levels, %d attempts, %.1f s game time\n", outcome, result.levelsPlayed,
+                 result.attempts, result.gameTime);
     std::fflush(out);
     return result.allFinished ? 0 : 1;
 }

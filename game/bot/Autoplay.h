@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "game/bot/GameBot.h"
+
 namespace engine {
 class World;
 }
@@ -28,10 +30,17 @@ struct AutoplayOptions {
     std::function<bool()> afterFrame;
     // Called as each level ends, finished or not, so progress shows while the run goes on.
     std::function<void(const AutoplayLevelResult&)> levelEnded;
+    // Whether the result lists every level; a run of thousands of levels counts them only.
+    bool keepLevels = true;
+    // Passed to the bot (see GameBot::CaptureObserver).
+    GameBot::CaptureObserver captured;
 };
 
 struct AutoplayResult {
-    std::vector<AutoplayLevelResult> levels;
+    std::vector<AutoplayLevelResult> levels;  // with AutoplayOptions::keepLevels
+    int levelsPlayed = 0;
+    int attempts = 0;          // over every level played
+    double gameTime = 0.0;     // seconds, over every level played
     bool allFinished = false;  // every level up to the last one, each within maxAttempts
     bool stopped = false;      // afterFrame ended the run
 };

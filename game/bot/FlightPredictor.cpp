@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/ObjectPath.h"
 #include "game/TargetZone.h"
 #include "game/detail/Rotation.h"
@@ -46,6 +47,12 @@ engine::Vec3 RotateAboutZ(const engine::Vec3& v, float degrees) {
 
 }  // namespace
 
+const CannonFuse* FuseOf(engine::World& world, const Cannon& cannon) {
+    for (CannonFuse* fuse : world.FindObjectsOfType<CannonFuse>())
+        if (fuse->FusedCannon() == &cannon) return fuse;
+    return nullptr;
+}
+
 FlightPredictor::Mouth FlightPredictor::MouthOf(const Cannon& cannon) {
     Mouth mouth;
     for (engine::SphereCollider* sphere : cannon.GetObject().GetComponentsInChildren<engine::SphereCollider>(false)) {
@@ -65,7 +72,9 @@ void FlightPredictor::Observe() {
     for (ObjectPath* path : m_world.FindObjectsOfType<ObjectPath>()) {
         engine::SceneObject* object = path->m_object.Get();
         if (!object) continue;
-        PathState state{path, object->GetTransform().GetPosition(), false};
+        PathState state{path, object->GetTransform().GetPosition(), false, {}};
+        if (engine::SceneObject* container = path->m_pointsContainer.Get())
+            for (const auto& child : container->GetChildren()) state.points.push_back(child->GetTransform().GetPosition());
         for (const PathState& before : m_paths)
             if (before.path == path) state.moving = glm::length(state.last - before.last) > 1e-5f;
         seen.push_back(state);
@@ -73,25 +82,23 @@ void FlightPredictor::Observe() {
     m_paths = std::move(seen);
 }
 
-const FlightPredictor::PathState* FlightPredictor::PathOf(const Cannon& cannon) const {
+const FlightPredictor::PathState* FlightPredictor::PathOf(const engine::SceneObject& moved) const {
     for (const PathState& state : m_paths) {
         engine::SceneObject* object = state.path->m_object.Get();
-        if (object && cannon.GetTransform().IsChildOf(object->GetTransform())) return &state;
-        if (object && &cannon.GetObject() == object) return &state;
+        if (object && moved.GetTransform().IsChildOf(object->GetTransform())) return &state;
+        if (object && &moved == object) return &state;
     }
     return nullptr;
 }
 
 // Walks the path from where its object stands, by the distance it covers in `ahead` seconds.
-engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, const Cannon& cannon, double ahead) const {
+engine::Vec3 FlightPredictor::PredictPathPosition(const PathState& state, bool holding, double ahead) const {
     const ObjectPath& path = *state.path;
     // The waypoints stand still: the path took their places from these same objects.
-    std::vector<engine::Vec3> points;
-    if (engine::SceneObject* container = path.m_pointsContainer.Get())
-        for (const auto& child : container->GetChildren()) points.push_back(child->GetTransform().GetPosition());
+    const std::vector<engine::Vec3>& points = state.points;
     const auto n = static_cast<std::int32_t>(points.size());
     engine::Vec3 at = path.m_object.Get()->GetTransform().GetPosition();
-    const bool moves = !path.m_updateOnlyWhenHasRagdoll || state.moving || cannon.IsFull();
+    const bool moves = !path.m_updateOnlyWhenHasRagdoll || state.moving || holding;
     if (n < 2 || !moves) return at;
     auto clamp = [n](std::int32_t i) { return ((i % n) + n) % n; };
     std::int32_t index = path.PathIndex();
@@ -122,29 +129,35 @@ engine::Vec3 FlightPredictor::MeasureLaunch(const engine::SceneObject& ragdoll, 
     return mass.momentum / mass.mass - engine::Physics::GetGravity() * static_cast<float>(since);
 }
 
-engine::Vec3 FlightPredictor::MouthAt(const Cannon& cannon, const Mouth& mouth, double ahead) const {
-    const CannonPose pose = PredictCannon(cannon, ahead);
+engine::Vec3 FlightPredictor::MouthAt(const CannonNow& cannon, const Mouth& mouth, double ahead) const {
+    const CannonPose pose = PredictFrom(cannon, ahead);
     // The barrel turns about z only, so its frame follows from its up direction.
     const engine::Vec3 right(pose.up.y, -pose.up.x, 0.f);
     return pose.pivot + right * mouth.offset.x + pose.up * mouth.offset.y + engine::Vec3(0, 0, mouth.offset.z);
 }
 
-CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) const {
+FlightPredictor::CannonNow FlightPredictor::Now(const Cannon& cannon) const {
     const engine::Transform& t = cannon.GetTransform();
-    CannonPose pose{t.GetPosition(), t.Up()};
+    CannonNow now{&cannon, t.GetPosition(), t.Up(), t.Forward(), PathOf(cannon.GetObject()), engine::Vec3(0.f)};
+    if (now.path) now.pathObject = now.path->path->m_object.Get()->GetTransform().GetPosition();
+    return now;
+}
+
+CannonPose FlightPredictor::PredictCannon(const Cannon& cannon, double ahead) const { return PredictFrom(Now(cannon), ahead); }
+
+CannonPose FlightPredictor::PredictFrom(const CannonNow& now, double ahead) const {
+    const Cannon& cannon = *now.cannon;
+    CannonPose pose{now.position, now.up};
     if (cannon.m_cannonMoveAngle >= Cannon::FULL_TURN) {
         const float degrees = cannon.m_cameraRotationSpeed * static_cast<float>(ahead) * (cannon.m_cannonMoveAngle * -0.5f);
-        pose.up = glm::angleAxis(glm::radians(degrees), t.Forward()) * pose.up;
+        pose.up = glm::angleAxis(glm::radians(degrees), now.forward) * pose.up;
     } else {
         const double when = m_world.GetTime().gameTime + ahead;
         const float angle = cannon.StartAngle() +
                             static_cast<float>(std::sin(cannon.m_cameraRotationSpeed * when)) * cannon.m_cannonMoveAngle;
         pose.up = RotateAboutZ({0, 1, 0}, angle);
     }
-    if (const PathState* path = PathOf(cannon)) {
-        const engine::Vec3 offset = pose.pivot - path->path->m_object.Get()->GetTransform().GetPosition();
-        pose.pivot = PredictPathPosition(*path, cannon, ahead) + offset;
-    }
+    if (now.path) pose.pivot = PredictPathPosition(*now.path, cannon.IsFull(), ahead) + (pose.pivot - now.pathObject);
     return pose;
 }
 
@@ -173,13 +186,20 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
     outcome.launchVelocity = v;
     outcome.launchUp = launch.up;
 
-    std::vector<std::pair<const Cannon*, Mouth>> others;
+    std::vector<std::pair<CannonNow, Mouth>> others;
     for (Cannon* other : m_world.FindObjectsOfType<Cannon>())
-        if (other != &cannon) others.emplace_back(other, MouthOf(*other));
+        if (other != &cannon) others.emplace_back(Now(*other), MouthOf(*other));
     // The goal is reached when the centre of mass comes down onto its box, within the bones'
-    // reach above the top face.
+    // reach above the top face. A goal on a path carries its box along.
     struct Landing {
         float left, right, top;
+        const PathState* path;
+        engine::Vec3 pathStart;  // where the path's object stands now
+        Landing At(const FlightPredictor& predictor, double when) const {
+            if (!path) return *this;
+            const engine::Vec3 moved = predictor.PredictPathPosition(*path, false, when) - pathStart;
+            return {left + moved.x, right + moved.x, top + moved.y, nullptr, {}};
+        }
     };
     std::vector<Landing> goals;
     for (TargetZone* zone : m_world.FindObjectsOfType<TargetZone>()) {
@@ -188,7 +208,9 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
         if (!box) continue;
         const engine::Vec3 half = box->GetSize() * zone->GetTransform().GetLossyScale() * 0.5f;
         const engine::Vec3 c = zone->GetTransform().TransformPoint(box->GetCenter());
-        goals.push_back({c.x - half.x, c.x + half.x, c.y + half.y + BONE_REACH});
+        const PathState* path = PathOf(zone->GetObject());
+        goals.push_back({c.x - half.x, c.x + half.x, c.y + half.y + BONE_REACH, path,
+                         path ? path->path->m_object.Get()->GetTransform().GetPosition() : engine::Vec3(0.f)});
     }
     float left = -1e9f, right = 1e9f, bottom = -1e9f;
     if (engine::Camera* camera = engine::Camera::Main()) {
@@ -204,7 +226,7 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
         if (p.x < left || p.x > right || p.y < bottom) break;
         const float flown = t + STEP;
         for (const auto& [other, mouth] : others) {
-            const float d = glm::length(p - MouthAt(*other, mouth, ahead + flown));
+            const float d = glm::length(p - MouthAt(other, mouth, ahead + flown));
             const float clearance = mouth.radius + ROOT_RADIUS - d;
             if (clearance > 0.f) {
                 // Deepest point of this pass through the mouth.
@@ -213,14 +235,15 @@ FlightOutcome FlightPredictor::PredictLaunch(const Cannon& cannon, double ahead,
                 for (float s = flown + STEP; s < flown + 0.5f; s += STEP) {
                     q += w * STEP + g * (0.5f * STEP * STEP);
                     w += g * STEP;
-                    const float c = mouth.radius + ROOT_RADIUS - glm::length(q - MouthAt(*other, mouth, ahead + s));
+                    const float c = mouth.radius + ROOT_RADIUS - glm::length(q - MouthAt(other, mouth, ahead + s));
                     if (c < best) break;
                     best = c;
                 }
-                return {FlightEnd::CANNON, other, best, flown, outcome.launchVelocity, outcome.launchUp};
+                return {FlightEnd::CANNON, other.cannon, best, flown, outcome.launchVelocity, outcome.launchUp};
             }
         }
-        for (const Landing& goal : goals) {
+        for (const Landing& moving : goals) {
+            const Landing goal = moving.At(*this, ahead + flown);
             const float clearance = std::min(p.x - goal.left, goal.right - p.x);
             if (v.y < 0.f && p.y < goal.top && p.y - v.y * STEP >= goal.top && clearance > 0.f)
                 return {FlightEnd::GOAL, nullptr, clearance, flown, outcome.launchVelocity, outcome.launchUp};

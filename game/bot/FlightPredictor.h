@@ -5,7 +5,8 @@
 // The launch gives the ragdoll's root and hips bodies one impulse each along the barrel; the
 // joints between the bones are internal, so the centre of mass of the whole ragdoll leaves at
 // (2 x force / total mass) along the barrel and then falls freely. Cannons are predicted from
-// their own swing or spin rule and their path; everything is read, nothing is changed.
+// their own swing or spin rule and their path, and a goal on a path from its path; everything is
+// read, nothing is changed.
 
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Math.h"
 
 class Cannon;
+class CannonFuse;
 class ObjectPath;
 class TargetZone;
 namespace engine {
@@ -28,6 +30,9 @@ struct CannonPose {
 };
 
 enum class FlightEnd { CANNON, GOAL, LOST };
+
+// The fuse that fires `cannon`, or none.
+const CannonFuse* FuseOf(engine::World& world, const Cannon& cannon);
 
 struct FlightOutcome {
     FlightEnd end = FlightEnd::LOST;
@@ -67,14 +72,28 @@ private:
         float radius = MOUTH_RADIUS;
     };
     static Mouth MouthOf(const Cannon& cannon);
-    engine::Vec3 MouthAt(const Cannon& cannon, const Mouth& mouth, double ahead) const;
+    // What a prediction reads from a cannon's transform and path, read once per launch predicted
+    // rather than once per step of the flight.
+    struct PathState;
+    struct CannonNow {
+        const Cannon* cannon;
+        engine::Vec3 position, up, forward;
+        const PathState* path;
+        engine::Vec3 pathObject;  // where the path's object stands
+    };
+    CannonNow Now(const Cannon& cannon) const;
+    CannonPose PredictFrom(const CannonNow& now, double ahead) const;
+    engine::Vec3 MouthAt(const CannonNow& cannon, const Mouth& mouth, double ahead) const;
     struct PathState {
         const ObjectPath* path;
         engine::Vec3 last{0.f};
         bool moving = false;
+        std::vector<engine::Vec3> points;  // the waypoints, which stand still
     };
-    const PathState* PathOf(const Cannon& cannon) const;
-    engine::Vec3 PredictPathPosition(const PathState& path, const Cannon& cannon, double ahead) const;
+    // The path that moves `object` or an object above it, or none.
+    const PathState* PathOf(const engine::SceneObject& object) const;
+    // `holding`: the moved object's cannon holds the ragdoll (paths told to move only then).
+    engine::Vec3 PredictPathPosition(const PathState& path, bool holding, double ahead) const;
 
     engine::World& m_world;
     std::vector<PathState> m_paths;

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/LevelManager.h"
 #include "game/PlayerController.h"
 #include "game/detail/Rotation.h"
@@ -75,9 +76,14 @@ bool GameBot::PressButtonOf(engine::SceneObject& screen) {
     return false;
 }
 
-std::string GameBot::CannonKey(const Cannon& cannon) const {
+std::string GameBot::CannonKey(const Cannon& cannon) {
     auto* levels = m_world.FindObjectOfType<LevelManager>();
-    return std::to_string(levels ? levels->GetCurrentLevel() : 0) + ":" + cannon.GetObject().GetPath();
+    const std::int32_t level = levels ? levels->GetCurrentLevel() : 0;
+    if (level != m_correctionLevel) {
+        m_correction.clear();
+        m_correctionLevel = level;
+    }
+    return cannon.GetObject().GetPath();
 }
 
 void GameBot::MeasureLaunch(double now) {
@@ -127,6 +133,7 @@ void GameBot::PlayLevel() {
     if (held != m_held.Get()) {  // a new capture
         m_held = engine::MakeRef(held);
         m_heldSince = now;
+        m_heldObserved = false;
         m_fired = false;
         m_visited.push_back(m_held);
     }
@@ -143,11 +150,16 @@ void GameBot::PlayLevel() {
         m_firedAt = now;
         return;
     }
-    const float margin = waited < PATIENCE ? SAFE_MARGIN
-                                           : SAFE_MARGIN * static_cast<float>(std::max(0.0, 1.0 - (waited - PATIENCE) / PATIENCE));
+    float margin = waited < PATIENCE ? SAFE_MARGIN
+                                     : SAFE_MARGIN * static_cast<float>(std::max(0.0, 1.0 - (waited - PATIENCE) / PATIENCE));
+    // A burning fuse hurries a person: any catch will do as it runs out.
+    if (const CannonFuse* fuse = GameBotDetail::FuseOf(m_world, *held); fuse && fuse->IsBurning())
+        margin = std::min(margin, SAFE_MARGIN * fuse->TimeLeft() / fuse->m_fuseTime);
     const double frame = std::max<double>(m_world.GetTime().deltaTime, 1.0 / 120.0);
     const auto known = m_correction.find(CannonKey(*held));
     const engine::Vec3 correction = known == m_correction.end() ? engine::Vec3(0.f) : known->second;
+    if (!m_heldObserved && m_captureObserver) m_captureObserver(*held, m_predictor, m_launchDelay, correction, skip);
+    m_heldObserved = true;
     const auto nowShot = m_predictor.PredictLaunch(*held, m_launchDelay, correction);
     const auto nextShot = m_predictor.PredictLaunch(*held, m_launchDelay + frame, correction);
     const bool ahead = nowShot.end == GameBotDetail::FlightEnd::GOAL ||

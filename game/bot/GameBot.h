@@ -6,6 +6,7 @@
 //
 // Call BeforeFrame() once before each World::Frame.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,17 +36,26 @@ public:
     // The first guess of the time from a tap to the launch, seconds; each launch corrects it.
     static constexpr double FIRST_LAUNCH_DELAY = 0.1;
 
+    // Told once per capture, when the bot first weighs its shot: the held cannon, the predictor,
+    // the bot's current guess of the time from a tap to the launch (seconds), the correction it
+    // has learnt for this cannon, and the cannons already visited in this attempt.
+    using CaptureObserver = std::function<void(const Cannon& held, const GameBotDetail::FlightPredictor& predictor,
+                                               double launchDelay, const engine::Vec3& correction,
+                                               const std::vector<const Cannon*>& visited)>;
+
     // A bot that doesn't aim taps once it has reacted to a capture, wherever the barrel points.
     explicit GameBot(engine::World& world, bool aims = true);
 
     void BeforeFrame();
+    void SetCaptureObserver(CaptureObserver observer) { m_captureObserver = std::move(observer); }
 
 private:
     void Tap(const engine::Vec2& screenPosition);
     bool PressButtonOf(engine::SceneObject& screen);
     void PlayLevel();
     engine::Vec2 PlayfieldPoint() const;
-    std::string CannonKey(const Cannon& cannon) const;
+    // The key of a cannon's correction; a new level number first forgets the last level's.
+    std::string CannonKey(const Cannon& cannon);
     void MeasureLaunch(double now);
 
     engine::World& m_world;
@@ -62,13 +72,16 @@ private:
     std::vector<engine::Ref<Cannon>> m_visited;  // cannons that held the ragdoll in this attempt
     engine::Ref<Cannon> m_held;
     double m_heldSince = 0.0;
+    bool m_heldObserved = false;
+    CaptureObserver m_captureObserver;
     bool m_fired = false;
     double m_firedAt = 0.0;
     double m_launchDelay = FIRST_LAUNCH_DELAY;
     // How each cannon's launches differed from the prediction (velocity in the barrel's frame,
-    // units per second); learnt from earlier launches and kept across attempts, by level number
-    // and cannon path.
+    // units per second); learnt from earlier launches and kept across attempts of one level, by
+    // cannon path. Forgotten when the level number changes, so a long run keeps one level's worth.
     std::map<std::string, engine::Vec3> m_correction;
+    std::int32_t m_correctionLevel = 0;
     engine::Vec3 m_expected{0.f};  // the launch velocity expected at the tap
     engine::Vec3 m_expectedUp{0.f, 1.f, 0.f};  // and the barrel's direction then
     engine::Ref<Cannon> m_measured;  // the cannon whose launch is being measured

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Cannon.h"
+#include "game/CannonFuse.h"
 #include "game/GameplayEvents.h"
 #include "game/LevelManager.h"
 #include "game/Ragdoll.h"
@@ -190,6 +191,99 @@ TEST_F(Cannons, ALimpRagdollFallingIntoTheTriggerIsCaughtByPhysics) {
     f.Simulate(2.0);
     EXPECT_TRUE(c->IsFull());
     EXPECT_EQ(entered, std::vector<Cannon*>{c});
+}
+
+// A cannon with a fuse, holding the test ragdoll; the marker is a child object of the cannon.
+class Fuses : public Cannons {
+protected:
+    CannonFuse* MakeFuse(Cannon* c, float seconds) {
+        marker = f.world.CreateObject("Marker");
+        marker->GetTransform().SetParent(&c->GetTransform(), false);
+        marker->GetTransform().SetLocalScale({0.4f, 0.4f, 0.4f});
+        c->GetObject().SetActive(false);
+        auto* fuse = c->GetObject().AddComponent<CannonFuse>();
+        fuse->m_fuseTime = seconds;
+        fuse->m_marker = marker->GetRef();
+        c->GetObject().SetActive(true);
+        f.Step();
+        return fuse;
+    }
+    engine::SceneObject* marker = nullptr;
+};
+
+TEST_F(Fuses, AFuseFiresTheHeldCannonOnItsOwnOnceItsTimeHasBurntAndShrinksItsMarkerMeanwhile) {
+    Level* level = StartLevel();
+    Cannon* c = MakeCannon({3, 4, 0}, 0);
+    CannonFuse* fuse = MakeFuse(c, 1.f);
+    EXPECT_FALSE(marker->IsActiveSelf());  // nothing to show while the cannon is empty
+    f.Step(30);
+    EXPECT_TRUE(left.empty());  // an empty cannon burns no fuse
+
+    c->OnTriggerEntered(*level->ActiveRagdoll()->GetComponent<engine::Collider>());
+    f.Step(30);  // half a second
+    EXPECT_TRUE(fuse->IsBurning());
+    EXPECT_NEAR(fuse->TimeLeft(), 0.5f, 0.02f);
+    EXPECT_TRUE(marker->IsActiveSelf());
+    EXPECT_NEAR(marker->GetTransform().GetLocalScale().x, 0.2f, 0.01f);
+    EXPECT_TRUE(left.empty());
+
+    engine::LogCapture quiet;  // the test cannon has no animator, and says so when it fires
+    f.Step(31);
+    EXPECT_EQ(left, std::vector<Cannon*>{c});
+    EXPECT_FALSE(fuse->IsBurning());
+    EXPECT_FALSE(marker->IsActiveSelf());
+    f.Step(60);  // still full until the firing moment, but the fuse fires once per capture
+    EXPECT_EQ(left.size(), 1u);
+
+    // The launch empties the cannon; the next capture lights a fresh fuse.
+    engine::SceneObject* held = c->HeldRagdoll();
+    c->OnCannonFired();
+    f.Step(10);
+    EXPECT_FALSE(fuse->IsBurning());
+    c->OnTriggerEntered(*held->GetComponent<engine::Collider>());
+    f.Step();
+    EXPECT_TRUE(fuse->IsBurning());
+    EXPECT_NEAR(fuse->TimeLeft(), 1.f, 0.02f);
+    EXPECT_NEAR(marker->GetTransform().GetLocalScale().x, 0.4f, 0.01f);
+}
+
+TEST_F(Fuses, ThePlayerFiringFirstPutsTheFuseOut) {
+    Level* level = StartLevel();
+    Cannon* c = MakeCannon({3, 4, 0}, 0);
+    Cannon* other = MakeCannon({-3, 4, 0}, 0);
+    CannonFuse* fuse = MakeFuse(c, 1.f);
+    c->OnTriggerEntered(*level->ActiveRagdoll()->GetComponent<engine::Collider>());
+    f.Step(10);
+    GameplayEvents::SendRagdollLeftCannon(other);  // another cannon's shot leaves this fuse burning
+    f.Step();
+    EXPECT_TRUE(fuse->IsBurning());
+    engine::LogCapture quiet;
+    c->FireCannon();
+    EXPECT_FALSE(fuse->IsBurning());
+    EXPECT_FALSE(marker->IsActiveSelf());
+    f.Step(120);
+    EXPECT_EQ(left, (std::vector<Cannon*>{other, c}));  // the fuse added no shot of its own
+}
+
+TEST_F(Fuses, AFuseWithoutATimeOrACannonLogsTheFieldAndStaysInert) {
+    struct Case {
+        float seconds;
+        bool withCannon;
+        const char* named;
+    };
+    for (const Case& k : {Case{0.f, true, "m_fuseTime"}, Case{-1.f, true, "m_fuseTime"},
+                          Case{std::nanf(""), true, "m_fuseTime"}, Case{1.f, false, "m_cannon"}}) {
+        SCOPED_TRACE(k.named);
+        engine::LogCapture log;
+        auto* o = Inactive("Fuse");
+        auto* fuse = o->AddComponent<CannonFuse>();
+        fuse->m_fuseTime = k.seconds;
+        Cannon* c = k.withCannon ? MakeCannon({0, 8, 0}, 0) : nullptr;
+        if (c) fuse->m_cannon = engine::MakeRef(c);
+        o->SetActive(true);
+        f.Step();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, k.named));
+    }
 }
 
 }  // namespace

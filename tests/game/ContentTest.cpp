@@ -15,7 +15,8 @@
 namespace GameTest {
 namespace {
 
-constexpr int LEVEL_COUNT = 15;
+constexpr int LEVEL_COUNT = 30;
+constexpr std::size_t PALETTE_COUNT = 10;
 
 class Content : public GameFixture {};
 
@@ -40,7 +41,7 @@ TEST_F(Content, TheGameSceneHoldsEveryLevelAndPalette) {
     }
     ProjectPaletteManager* palettes = ProjectPaletteManager::Instance();
     ASSERT_NE(palettes, nullptr);
-    EXPECT_GE(palettes->m_palettes.size(), 6u);
+    EXPECT_GE(palettes->m_palettes.size(), PALETTE_COUNT);
     for (std::size_t i = 0; i < palettes->m_palettes.size(); ++i) EXPECT_NE(palettes->GetPalette(static_cast<int>(i)), nullptr);
     const engine::SceneObject& start = UI::ScreenManager::Instance()->GetCurrentScreen()->GetObject();
     EXPECT_EQ(start.GetName(), "StartScreen");

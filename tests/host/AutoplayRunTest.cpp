@@ -19,6 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+int StoredLevel(const fs::path& data) {
+    std::ifstream stored(data / "preferences.json");
+    std::stringstream text;
+    text << stored.rdbuf();
+    const std::string json = text.str();
+    const auto at = json.find("\"CurrentLevel\"");
+    if (at == std::string::npos) return -1;
+    const auto value = json.find("\"value\"", at);
+    if (value == std::string::npos) return -1;
+    return std::stoi(json.substr(json.find(':', value) + 1));
+}
+
 TEST(AutoplayRunTest, PrintsEachLevelAsItEndsAndAStopSignalSavesAndEndsTheRun) {
     const fs::path data = fs::temp_directory_path() / ("pell_autoplay_run_" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -58,15 +70,36 @@ TEST(AutoplayRunTest, PrintsEachLevelAsItEndsAndAStopSignalSavesAndEndsTheRun) {
     EXPECT_NE(rest.find("stopped by SIGTERM"), std::string::npos) << rest;
 
     // The quit save stored the level reached: at least the one after the first.
-    std::ifstream stored(data / "preferences.json");
-    std::stringstream text;
-    text << stored.rdbuf();
-    const std::string json = text.str();
-    const auto at = json.find("\"CurrentLevel\"");
-    ASSERT_NE(at, std::string::npos) << json;
-    const auto value = json.find("\"value\"", at);
-    ASSERT_NE(value, std::string::npos);
-    EXPECT_GE(std::stoi(json.substr(json.find(':', value) + 1)), 2) << json.substr(at, 80);
+    EXPECT_GE(StoredLevel(data), 2);
+    fs::remove_all(data);
+}
+
+// The designer's report plays the levels in turn (here the first three: the bot's tests play them
+// all) and leaves the player's progress as it was.
+TEST(AutoplayRunTest, TheLevelReportPrintsALinePerLevelAndKeepsTheStoredLevel) {
+    const fs::path data = fs::temp_directory_path() / ("pell_level_report_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.json") << "{\"entries\": {\"CurrentLevel\": {\"type\": \"int\", \"value\": 5}}}\n";
+    const std::string command = std::string(PELL_GAME_EXECUTABLE) + " --level-report --until-level 3 --data-dir '" + data.string() + "' 2>/dev/null";
+    std::FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    char line[512];
+    int levels = 0;
+    std::string all;
+    while (std::fgets(line, sizeof line, run)) {
+        const std::string text = line;
+        all += text;
+        if (text.rfind("level ", 0) != 0) continue;
+        ++levels;
+        EXPECT_EQ(std::stoi(text.substr(6)), levels) << text;
+        EXPECT_NE(text.find("difficulty"), std::string::npos) << text;
+        EXPECT_NE(text.find("| Cannon"), std::string::npos) << text;
+    }
+    const int status = ::pclose(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << all;
+    EXPECT_EQ(levels, 3) << all;
+    EXPECT_EQ(StoredLevel(data), 5);
     fs::remove_all(data);
 }
 

@@ -30,6 +30,18 @@ TEST(HostOptionsTest, ClipOptionsAreRead) {
     EXPECT_EQ(o->recordFps, 10);
 }
 
+TEST(HostOptionsTest, TheLevelReportRunsHeadlessAndMayStopAtALevel) {
+    std::string error;
+    auto o = host::ParseHostOptions({"--level-report", "--until-level", "4"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->levelReport);
+    EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->autoplay);
+    EXPECT_EQ(o->untilLevel, 4);
+    EXPECT_FALSE(host::ParseHostOptions({"--until-level", "4"}, error));
+    EXPECT_NE(error.find("--level-report"), std::string::npos) << error;
+}
+
 TEST(HostOptionsTest, BadSizesAndMissingValuesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "720"}, {"--size", "720x"}, {"--size", "x1280"}, {"--size", "0x100"}, {"--size", "720x1280x3"},

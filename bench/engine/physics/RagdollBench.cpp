@@ -1,26 +1,25 @@
 // What our physics layer costs over Bullet alone: an 11-capsule ragdoll with 10 configurable
 // joints falls onto a floor among five swinging kinematic paddles, 2,000 steps of 0.02 s, once
 // through scene objects and components and once built on Bullet directly with the same bodies,
-// shapes, joints and settings. Prints ns per step for both and their ratio.
+// shapes, joints and settings. The two run interleaved, repetition after repetition (the order
+// alternating), so that drift of the machine reaches both alike; prints ns per step of each and
+// their ratio, from the minimum and from the median of the repetitions.
 //
+// Usage: engine_physics_bench [repetitions]   (default 11)
 // This file includes Bullet on purpose: it is the reference the layer is measured against.
-
-#include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Joints.h"
+#include "BenchScenes.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/RigidBody.h"
 
 namespace {
 
@@ -30,32 +29,13 @@ constexpr int STEPS = 2000;
 constexpr float DT = 0.02f;
 constexpr float DROP = 2.f;  // the ragdoll starts this far above its standing pose
 
-struct Bone {
-    const char* name;
-    int parent;
-    Vec3 center;  // standing pose, world
-    float radius, height;
-    engine::CapsuleAxis axis;
-    Vec3 joint;  // where it joins its parent, world
-};
-
-const Bone BONES[] = {
-    {"Pelvis", -1, {0, 1.0f, 0}, 0.15f, 0.4f, engine::CapsuleAxis::X, {}},
-    {"Spine", 0, {0, 1.35f, 0}, 0.14f, 0.5f, engine::CapsuleAxis::Y, {0, 1.15f, 0}},
-    {"Head", 1, {0, 1.8f, 0}, 0.12f, 0.3f, engine::CapsuleAxis::Y, {0, 1.62f, 0}},
-    {"UpperArmL", 1, {-0.35f, 1.5f, 0}, 0.06f, 0.35f, engine::CapsuleAxis::X, {-0.18f, 1.5f, 0}},
-    {"LowerArmL", 3, {-0.7f, 1.5f, 0}, 0.05f, 0.35f, engine::CapsuleAxis::X, {-0.52f, 1.5f, 0}},
-    {"UpperArmR", 1, {0.35f, 1.5f, 0}, 0.06f, 0.35f, engine::CapsuleAxis::X, {0.18f, 1.5f, 0}},
-    {"LowerArmR", 5, {0.7f, 1.5f, 0}, 0.05f, 0.35f, engine::CapsuleAxis::X, {0.52f, 1.5f, 0}},
-    {"ThighL", 0, {-0.12f, 0.65f, 0}, 0.08f, 0.45f, engine::CapsuleAxis::Y, {-0.12f, 0.87f, 0}},
-    {"ShinL", 7, {-0.12f, 0.22f, 0}, 0.06f, 0.45f, engine::CapsuleAxis::Y, {-0.12f, 0.43f, 0}},
-    {"ThighR", 0, {0.12f, 0.65f, 0}, 0.08f, 0.45f, engine::CapsuleAxis::Y, {0.12f, 0.87f, 0}},
-    {"ShinR", 9, {0.12f, 0.22f, 0}, 0.06f, 0.45f, engine::CapsuleAxis::Y, {0.12f, 0.43f, 0}},
-};
-constexpr int BONE_COUNT = 11;
-constexpr float BONE_MASS = 3.f;
-// Joint limits, degrees: rotation about x within [low, high], about y and z within ± the limit.
-constexpr float LOW_X = -30.f, HIGH_X = 60.f, LIMIT_Y = 20.f, LIMIT_Z = 30.f;
+using bench::BONE_MASS;
+using bench::BONES;
+using bench::Bone;
+using bench::HIGH_X;
+using bench::LIMIT_Y;
+using bench::LIMIT_Z;
+using bench::LOW_X;
 
 constexpr int PADDLES = 5;
 const Vec3 PADDLE_SIZE{2.f, 0.2f, 0.4f};
@@ -69,7 +49,6 @@ struct Result {
     double nsPerStep = 0;
     float pelvisHeight = 0;
 };
-Result s_layer, s_direct;
 
 // ---------------------------------------------------------------------------------------------
 // Through our layer
@@ -104,56 +83,16 @@ struct LayerScene {
             paddle->AddComponent(body);
             paddle->AddComponent<Paddle>()->index = i;
         }
-        // Bones hang under each other, as in an authored ragdoll.
-        std::vector<engine::SceneObject*> bones;
-        for (const Bone& b : BONES) {
-            engine::SceneObject* parent = b.parent >= 0 ? bones[static_cast<std::size_t>(b.parent)] : nullptr;
-            auto* o = world.CreateObject(b.name, parent);
-            Vec3 center = b.center + Vec3(0, DROP, 0);
-            o->GetTransform().SetPosition(center);
-            auto* capsule = o->AddComponent<engine::CapsuleCollider>();
-            capsule->SetAxis(b.axis);
-            capsule->SetRadius(b.radius);
-            capsule->SetHeight(b.height);
-            auto* body = o->AddComponent<engine::RigidBody>();
-            body->SetMass(BONE_MASS);
-            if (parent) {
-                auto joint = std::make_shared<engine::ConfigurableJoint>();
-                using M = engine::ConfigurableJoint;
-                joint->SetAllMotions(engine::JointMotion::LOCKED);
-                for (auto m : {M::ANGULAR_X, M::ANGULAR_Y, M::ANGULAR_Z}) joint->SetMotion(m, engine::JointMotion::LIMITED);
-                joint->SetAngularXLimits(LOW_X, HIGH_X);
-                joint->SetAngularYLimit(LIMIT_Y);
-                joint->SetAngularZLimit(LIMIT_Z);
-                joint->SetAnchor(b.joint - b.center);
-                joint->SetConnectedBody(parent->GetComponent<engine::RigidBody>());
-                o->AddComponent(joint);
-            }
-            bones.push_back(o);
-        }
-        pelvis = bones[0];
+        pelvis = bench::BuildRagdoll(world, Vec3(0, DROP, 0));
     }
 };
 
-void BM_RagdollThroughOurLayer(benchmark::State& state) {
-    engine::RegisterPhysicsTypes();
-    double totalNs = 0;
-    long steps = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<LayerScene>();
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < STEPS; ++i) scene->world.Frame(DT);
-        totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        steps += STEPS;
-        state.PauseTiming();
-        s_layer.pelvisHeight = scene->pelvis->GetTransform().GetPosition().y;
-        scene.reset();
-        state.ResumeTiming();
-    }
-    s_layer.nsPerStep = totalNs / double(steps);
-    state.counters["ns_per_step"] = s_layer.nsPerStep;
+Result RunThroughOurLayer() {
+    auto scene = std::make_unique<LayerScene>();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < STEPS; ++i) scene->world.Frame(DT);
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return {ns / STEPS, scene->pelvis->GetTransform().GetPosition().y};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,40 +189,44 @@ struct DirectScene {
     }
 };
 
-void BM_RagdollThroughBulletAlone(benchmark::State& state) {
-    double totalNs = 0;
-    long steps = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<DirectScene>();
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < STEPS; ++i) scene->Step();
-        totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        steps += STEPS;
-        state.PauseTiming();
-        s_direct.pelvisHeight = float(scene->pelvis->getWorldTransform().getOrigin().y());
-        scene.reset();
-        state.ResumeTiming();
-    }
-    s_direct.nsPerStep = totalNs / double(steps);
-    state.counters["ns_per_step"] = s_direct.nsPerStep;
+Result RunThroughBulletAlone() {
+    auto scene = std::make_unique<DirectScene>();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < STEPS; ++i) scene->Step();
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return {ns / STEPS, float(scene->pelvis->getWorldTransform().getOrigin().y())};
 }
 
-BENCHMARK(BM_RagdollThroughBulletAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_RagdollThroughOurLayer)->Unit(benchmark::kMillisecond)->Iterations(10);
+double Min(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (s_layer.nsPerStep > 0 && s_direct.nsPerStep > 0) {
-        std::printf("ragdoll, %d steps: our layer %.0f ns/step, Bullet alone %.0f ns/step, ratio %.3f (goal <= 1.30)\n",
-                    STEPS, s_layer.nsPerStep, s_direct.nsPerStep, s_layer.nsPerStep / s_direct.nsPerStep);
-        std::printf("pelvis height after the run: our layer %.3f m, Bullet alone %.3f m\n", s_layer.pelvisHeight,
-                    s_direct.pelvisHeight);
+    int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    engine::RegisterPhysicsTypes();
+    std::vector<double> layer, direct;
+    Result lastLayer, lastDirect;
+    for (int r = 0; r < repetitions; ++r) {
+        if (r % 2) {
+            lastLayer = RunThroughOurLayer();
+            lastDirect = RunThroughBulletAlone();
+        } else {
+            lastDirect = RunThroughBulletAlone();
+            lastLayer = RunThroughOurLayer();
+        }
+        layer.push_back(lastLayer.nsPerStep);
+        direct.push_back(lastDirect.nsPerStep);
     }
+    std::printf("ragdoll layer/Bullet %d steps x %d: min   layer %.0f ns/step  Bullet %.0f ns/step  ratio %.3f\n", STEPS,
+                repetitions, Min(layer), Min(direct), Min(layer) / Min(direct));
+    std::printf("ragdoll layer/Bullet %d steps x %d: median layer %.0f ns/step  Bullet %.0f ns/step  ratio %.3f\n",
+                STEPS, repetitions, Median(layer), Median(direct), Median(layer) / Median(direct));
+    std::printf("ragdoll pelvis height after the run: layer %.3f m, Bullet alone %.3f m\n", lastLayer.pelvisHeight,
+                lastDirect.pelvisHeight);
     return 0;
 }

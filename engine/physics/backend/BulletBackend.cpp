@@ -9,8 +9,11 @@
 // its own collision object. Records live from a component's Add* call to its Remove* call.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -28,6 +31,7 @@ using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::JointRecord;
 using detail::PoseCache;
+using detail::RecordList;
 
 // ============================================================================================
 // Conversions
@@ -59,6 +63,29 @@ void Signatures(const Transform& t, std::uint64_t& signature, std::uint64_t& str
     structure = c;
 }
 
+// The transforms from t up to, not including, stop, with their change counts; false when stop
+// is not above t.
+bool ChainTo(const Transform& t, const Transform& stop, std::vector<detail::ChainLink>& chain) {
+    chain.clear();
+    for (const Transform* p = &t; p; p = p->GetParent()) {
+        if (p == &stop) return true;
+        chain.push_back({p, p->GetChangeCount()});
+    }
+    return false;
+}
+
+// Whether the transform or its chain changed since the cache was taken (then brought up to
+// date), and whether the chain itself did.
+bool Moved(const Transform& t, PoseCache& pose, bool& restructured) {
+    std::uint64_t signature, structure;
+    Signatures(t, signature, structure);
+    if (signature == pose.signature) return false;
+    pose.signature = signature;
+    restructured = structure != pose.structure;
+    pose.structure = structure;
+    return true;
+}
+
 int DepthOf(const SceneObject& o) {
     int depth = 0;
     for (const SceneObject* p = o.GetParent(); p; p = p->GetParent()) ++depth;
@@ -73,6 +100,10 @@ btScalar DampingFor(float drag, float dt) {
     return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + double(drag) * dt), 1.0 / dt));
 }
 
+// Layers are read where they are used, as they are at that moment: nothing is copied per step.
+int LayerOf(const BodyRecord& b) { return b.component->GetObject().GetLayer(); }
+int LayerOf(const ColliderRecord& c) { return c.component->GetObject().GetLayer(); }
+
 // Both sides of a pair of touching collision objects, as the filters need them.
 struct Side {
     BodyRecord* owner = nullptr;
@@ -85,12 +116,12 @@ Side SideOf(const btCollisionObject* o) {
     if (o->getUserIndex() == detail::RECORD_BODY) {
         auto* b = static_cast<BodyRecord*>(o->getUserPointer());
         s.owner = b;
-        s.layer = b->layer;
+        s.layer = LayerOf(*b);
     } else {
         auto* c = static_cast<ColliderRecord*>(o->getUserPointer());
         s.owner = c->owner;
         s.trigger = c->trigger;
-        s.layer = c->owner && !c->trigger ? c->owner->layer : c->layer;
+        s.layer = c->owner && !c->trigger ? LayerOf(*c->owner) : LayerOf(*c);
     }
     return s;
 }
@@ -128,6 +159,45 @@ struct BroadphaseFilter : btOverlapFilterCallback {
     }
 };
 
+ColliderRecord* ColliderOf(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == detail::RECORD_COLLIDER) return static_cast<ColliderRecord*>(o->getUserPointer());
+    auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+    if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[static_cast<std::size_t>(index)];
+    return b->solids.size() == 1 ? b->solids[0] : nullptr;
+}
+
+bool HasOwnMaterial(const ColliderRecord& c) { return c.friction != Collider::DEFAULT_FRICTION || c.restitution != 0.f; }
+
+// Bullet calls this for new contact points of objects flagged for it: those with a collider of
+// its own material. The child index picks the collider of a compound.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+    const ColliderRecord* c0 = ColliderOf(w0->getCollisionObject(), index0);
+    const ColliderRecord* c1 = ColliderOf(w1->getCollisionObject(), index1);
+    float f0 = c0 ? c0->friction : Collider::DEFAULT_FRICTION, f1 = c1 ? c1->friction : Collider::DEFAULT_FRICTION;
+    point.m_combinedFriction = f0 * f1;
+    point.m_combinedRestitution = std::max(c0 ? c0->restitution : 0.f, c1 ? c1->restitution : 0.f);
+    return true;
+}
+
+void FlagMaterial(btCollisionObject& o, bool own) {
+    int flags = o.getCollisionFlags();
+    o.setCollisionFlags(own ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                            : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+// A component's hooks; for one added without its static type (which gets every call), those of
+// the physics components themselves when it is one: they take no trigger or contact calls.
+std::uint32_t HooksOf(const Component& c) {
+    std::uint32_t hooks = c.GetHooks();
+    if (hooks != Component::HOOK_ALL) return hooks;
+    const std::type_info& type = typeid(c);
+    if (type == typeid(RigidBody) || type == typeid(BoxCollider) || type == typeid(SphereCollider) ||
+        type == typeid(CapsuleCollider) || type == typeid(ConfigurableJoint) || type == typeid(HingeJoint))
+        return 0;
+    return hooks;
+}
+
 // Enter below these separations (metres), stay below the larger one: contacts that hover at
 // the edge do not flicker between enter and exit.
 constexpr float CONTACT_ENTER = 0.01f;
@@ -141,52 +211,78 @@ constexpr float TRIGGER_STAY = 0.01f;
 // Impl
 // ============================================================================================
 
+// Bullet's pools start at 4,096 manifolds and algorithms, zeroed when a world is made: a
+// cost at start-up that a game's scenes do not need; beyond the pools Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsSystem::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     BroadphaseFilter broadphaseFilter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
-    std::vector<std::unique_ptr<BodyRecord>> bodies;        // in the order they were added
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were added
-    std::vector<std::unique_ptr<JointRecord>> joints;        // in the order they were added
+    RecordList<BodyRecord> bodies;
+    RecordList<ColliderRecord> colliders;
+    RecordList<JointRecord> joints;
+    // The records on each object, so that finding a collider's body and a body's colliders
+    // walks the hierarchy, not every record.
+    std::unordered_map<const SceneObject*, std::vector<BodyRecord*>> bodiesOn;
+    std::unordered_map<const SceneObject*, std::vector<ColliderRecord*>> collidersOn;
+    detail::WorkQueue<ColliderRecord> unresolved;  // attachments to resolve
+    detail::WorkQueue<BodyRecord> shapesToRebuild;
+    detail::WorkQueue<JointRecord> jointsToBuild;
     std::vector<BodyRecord*> writeOrder;  // bodies sorted by depth
     bool writeOrderDirty = true;
-    bool attachmentsDirty = true;
+    std::uint64_t stepIndex = 1;
     std::uint64_t nextId = 1;
     float fixedDeltaTime = 0.02f;
     Vec3 gravity{0.f};
+    double worldStepSeconds = 0;
 
     struct PairState {
         std::uint64_t a = 0, b = 0;  // collider ids, a < b
-        Ref<Collider> colliderA, colliderB;
+        ColliderRecord* colliderA = nullptr;  // removing a collider forgets its pairs
+        ColliderRecord* colliderB = nullptr;
         bool trigger = false;
+        bool entering = false;  // not touching (as this kind of pair) after the step before
         float minSeparation = 0.f;
-        std::vector<ContactPoint> points;  // as seen from a
+        std::vector<ContactPoint> points;  // as seen from a; kept only for entering pairs
     };
-    std::vector<PairState> pairs;  // touching after the last step, sorted by (a, b)
+    // Touching after the last step and listened to (or touching since they were), sorted by
+    // (a, b). Pairs that nobody listens to are never collected.
+    std::vector<PairState> pairs;
+    std::vector<PairState> current;  // this step's, kept for its capacity
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&broadphaseFilter);
+        gContactAddedCallback = CombineMaterials;
         world.setForceUpdateAllAabbs(false);
         SetGravity(Physics::GetGravity());
     }
 
     ~Impl() {
-        for (auto& j : joints) DropConstraint(*j);
-        for (auto& c : colliders)
-            if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
-        for (auto& b : bodies)
-            if (b->inWorld) world.removeRigidBody(b->body.get());
+        joints.ForEach([&](JointRecord& j) { DropConstraint(j); });
+        colliders.ForEach([&](ColliderRecord& c) {
+            if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+        });
+        bodies.ForEach([&](BodyRecord& b) {
+            if (b.inWorld) world.removeRigidBody(b.body.get());
+        });
     }
 
     void SetGravity(const Vec3& g) {
         gravity = g;
         world.setGravity(ToBt(g));
-        for (auto& b : bodies)
-            if (b->body) ApplyGravity(*b);
+        bodies.ForEach([&](BodyRecord& b) {
+            if (b.body) ApplyGravity(b);
+        });
     }
 
     void ApplyGravity(BodyRecord& b) {
@@ -241,7 +337,10 @@ struct PhysicsSystem::Impl {
             }
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(mass, inertia);
-            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            if (c.GetNeverSleeps())
+                rb.forceActivationState(DISABLE_DEACTIVATION);
+            else if (rb.getActivationState() == DISABLE_DEACTIVATION)
+                rb.forceActivationState(ACTIVE_TAG);
             rb.activate(true);
         }
         rb.updateInertiaTensor();
@@ -251,11 +350,41 @@ struct PhysicsSystem::Impl {
 
     // The nearest body record on the object or above it.
     BodyRecord* OwnerOf(const SceneObject& object) {
-        for (const SceneObject* o = &object; o; o = o->GetParent())
-            for (RigidBody* rb : o->GetComponents<RigidBody>())
+        for (const SceneObject* o = &object; o; o = o->GetParent()) {
+            auto it = bodiesOn.find(o);
+            if (it == bodiesOn.end()) continue;
+            if (it->second.size() == 1) return it->second[0];
+            for (RigidBody* rb : o->GetComponents<RigidBody>())  // the first in component order
                 if (rb->m_record) return rb->m_record;
+        }
         return nullptr;
     }
+
+    template <class Record>
+    static void Unlist(std::unordered_map<const SceneObject*, std::vector<Record*>>& on, const SceneObject& o,
+                       Record* r) {
+        auto it = on.find(&o);
+        if (it == on.end()) return;
+        std::erase(it->second, r);
+        if (it->second.empty()) on.erase(it);
+    }
+
+    void Queue(ColliderRecord& c) { unresolved.Push(c); }
+
+    // Every collider on the object or below it, whose body may have changed.
+    void QueueBelow(const SceneObject& o) {
+        auto it = collidersOn.find(&o);
+        if (it != collidersOn.end())
+            for (ColliderRecord* c : it->second) Queue(*c);
+        for (auto& child : o.GetChildren()) QueueBelow(*child);
+    }
+
+    void QueueRebuild(BodyRecord& b) {
+        b.shapeDirty = true;
+        shapesToRebuild.Push(b);
+    }
+
+    void QueueJoint(JointRecord& j) { jointsToBuild.Push(j); }
 
     // ----------------------------------------------------------------------------------------
     // Colliders and attachments
@@ -301,12 +430,9 @@ struct PhysicsSystem::Impl {
     }
 
     btTransform ShapeWorldPose(const ColliderRecord& c) {
-        btTransform base;
-        if (c.owner && c.owner->body)
-            base = c.owner->body->getWorldTransform();
-        else
-            base = ToBt(c.pose.position, c.pose.rotation);
-        return base * ToBt(c.localPosition, c.localRotation);
+        btTransform local = ToBt(c.localPosition, c.localRotation);
+        if (c.owner && c.owner->body) return c.owner->body->getWorldTransform() * local;
+        return ToBt(c.pose.position, c.pose.rotation) * local;
     }
 
     void Detach(ColliderRecord& c) {
@@ -316,11 +442,13 @@ struct PhysicsSystem::Impl {
         }
         if (c.owner) {
             BodyRecord* owner = c.owner;
+            std::erase(owner->triggers, &c);
             auto it = std::find(owner->solids.begin(), owner->solids.end(), &c);
             if (it != owner->solids.end()) {
                 owner->solids.erase(it);
-                // Rebuilt at once: the old compound must not outlive the child shape it holds.
-                RebuildShape(*owner);
+                // The body's compound may hold the child shape until it is rebuilt.
+                owner->retired.push_back(std::move(c.shape));
+                QueueRebuild(*owner);
             }
         }
         c.owner = nullptr;
@@ -332,20 +460,25 @@ struct PhysicsSystem::Impl {
         c.owner = owner;
         c.trigger = component.IsTrigger();
         c.scale = t.GetLossyScale();
-        c.layer = component.GetObject().GetLayer();
+        c.friction = component.GetFriction();
+        c.restitution = component.GetRestitution();
         Signatures(t, c.pose.signature, c.pose.structure);
         c.pose.position = t.GetPosition();
         c.pose.rotation = t.GetRotation();
         c.shape = BuildShape(component, c.scale);
+        c.onBodyObject = owner && &owner->component->GetObject() == &component.GetObject();
+        c.chain.clear();
+        if (owner && !c.onBodyObject) ChainTo(t, owner->component->GetTransform(), c.chain);
         ComputeLocalPose(c);
         c.dirty = false;
         if (owner && !c.trigger) {
             auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), &c,
                                        [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
             owner->solids.insert(at, &c);
-            owner->shapeDirty = true;
+            QueueRebuild(*owner);
             return;
         }
+        if (owner) owner->triggers.push_back(&c);
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.shape.get());
         c.object->setUserIndex(detail::RECORD_COLLIDER);
@@ -358,6 +491,7 @@ struct PhysicsSystem::Impl {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
             c.object->setActivationState(ISLAND_SLEEPING);
         }
+        if (HasOwnMaterial(c)) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(ShapeWorldPose(c));
         if (!owner || owner->inWorld) {
@@ -368,7 +502,10 @@ struct PhysicsSystem::Impl {
 
     void RebuildShape(BodyRecord& b) {
         b.shapeDirty = false;
-        if (!b.body) return;
+        if (!b.body) {
+            b.retired.clear();
+            return;
+        }
         std::unique_ptr<btCollisionShape> shape;
         btCollisionShape* use = nullptr;
         if (b.solids.empty()) {
@@ -384,20 +521,29 @@ struct PhysicsSystem::Impl {
         }
         RemoveFromWorld(b);  // drops the pairs, whose collision algorithms depend on the old shape
         b.body->setCollisionShape(use ? use : shape.get());
+        FlagMaterial(*b.body, std::any_of(b.solids.begin(), b.solids.end(),
+                                          [](const ColliderRecord* c) { return HasOwnMaterial(*c); }));
         b.shape = std::move(shape);
+        b.retired.clear();
         ApplySettings(b);  // inertia follows the shape; adds the body back
     }
 
-    // Every collider to the nearest body above it; shapes rebuilt where their parts changed.
+    // Queued colliders to the nearest body above them; shapes rebuilt where their parts changed.
+    // Both in the order the records were added, so that Bullet sees the same sequence of
+    // changes however the queue was filled.
     void ResolveAttachments() {
-        attachmentsDirty = false;
-        for (auto& c : colliders) {
+        for (ColliderRecord* c : unresolved.Take()) {
             BodyRecord* owner = OwnerOf(c->component->GetObject());
             if (owner == c->owner && !c->dirty && c->trigger == c->component->IsTrigger()) continue;
             Detach(*c);
             Attach(*c, owner);
         }
-        for (auto& b : bodies)
+        RebuildShapes();
+    }
+
+    void RebuildShapes() {
+        if (shapesToRebuild.Empty()) return;
+        for (BodyRecord* b : shapesToRebuild.Take())
             if (b->shapeDirty) RebuildShape(*b);
     }
 
@@ -406,25 +552,28 @@ struct PhysicsSystem::Impl {
     // ----------------------------------------------------------------------------------------
 
     void SyncBody(BodyRecord& b) {
-        b.layer = b.component->GetObject().GetLayer();
         if (!b.inWorld) return;
         const Transform& t = b.component->GetTransform();
-        std::uint64_t signature, structure;
-        Signatures(t, signature, structure);
-        if (signature == b.pose.signature) return;
-        b.pose.signature = signature;
-        if (structure != b.pose.structure) {
-            b.pose.structure = structure;
+        bool restructured = false;
+        if (!Moved(t, b.pose, restructured)) return;
+        if (restructured) {
             b.depth = DepthOf(b.component->GetObject());
             writeOrderDirty = true;
-            attachmentsDirty = true;
+            QueueBelow(b.component->GetObject());
         }
         Vec3 scale = t.GetLossyScale();
-        for (ColliderRecord* c : b.solids)
-            if (c->scale != scale && &c->component->GetObject() == &b.component->GetObject()) {
-                c->dirty = true;
-                attachmentsDirty = true;
-            }
+        if (scale != b.scale) {
+            // Shapes follow the scale; poses relative to the body too, offsets being scaled.
+            b.scale = scale;
+            for (auto* list : {&b.solids, &b.triggers})
+                for (ColliderRecord* c : *list)
+                    if (c->scale != c->component->GetTransform().GetLossyScale()) {
+                        c->dirty = true;
+                        Queue(*c);
+                    } else if (!c->onBodyObject) {
+                        RePose(*c);
+                    }
+        }
         Vec3 position = t.GetPosition();
         Quat rotation = t.GetRotation();
         if (position == b.pose.position && rotation == b.pose.rotation) return;
@@ -441,37 +590,61 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    void SyncCollider(ColliderRecord& c) {
-        c.layer = c.component->GetObject().GetLayer();
-        const Transform& t = c.component->GetTransform();
-        bool onBodyObject = c.owner && &c.owner->component->GetObject() == &c.component->GetObject();
-        bool moved = false;
-        if (!onBodyObject) {
-            std::uint64_t signature, structure;
-            Signatures(t, signature, structure);
-            if (signature != c.pose.signature) {
-                moved = true;
-                c.pose.signature = signature;
-                if (structure != c.pose.structure) {
-                    c.pose.structure = structure;
-                    attachmentsDirty = true;  // it may belong to another body now
-                }
-                if (t.GetLossyScale() != c.scale) {
-                    c.dirty = true;
-                    attachmentsDirty = true;
-                }
-                c.pose.position = t.GetPosition();
-                c.pose.rotation = t.GetRotation();
-                if (c.owner) {
-                    Vec3 p = c.localPosition;
-                    Quat q = c.localRotation;
-                    ComputeLocalPose(c);
-                    if (!c.trigger && (p != c.localPosition || q != c.localRotation)) c.owner->shapeDirty = true;
-                }
+    // Recomputes an attached collider's pose relative to its body; a solid's change reshapes it.
+    void RePose(ColliderRecord& c) {
+        Vec3 p = c.localPosition;
+        Quat q = c.localRotation;
+        ComputeLocalPose(c);
+        if (!c.trigger && (p != c.localPosition || q != c.localRotation)) QueueRebuild(*c.owner);
+    }
+
+    // An attached collider: re-posed relative to its body only when something between the two
+    // changed; a trigger's own object follows the body whenever the body moved.
+    void SyncAttached(ColliderRecord& c) {
+        // Re-parenting counts as a change of the transform re-parented, so unchanged counts
+        // along the chain mean an unchanged chain too.
+        bool changed = false;
+        for (const detail::ChainLink& link : c.chain) changed = changed || link.transform->GetChangeCount() != link.count;
+        if (changed) {
+            const Transform& t = c.component->GetTransform();
+            std::vector<detail::ChainLink> before;
+            before.swap(c.chain);
+            bool same = ChainTo(t, c.owner->component->GetTransform(), c.chain) && c.chain.size() == before.size() &&
+                        std::equal(c.chain.begin(), c.chain.end(), before.begin(),
+                                   [](const auto& x, const auto& y) { return x.transform == y.transform; });
+            if (!same) {
+                Queue(c);  // it may belong to another body now, or to none
+                return;
             }
+            if (t.GetLossyScale() != c.scale) {
+                c.dirty = true;
+                Queue(c);
+            }
+            RePose(c);
         }
-        // Triggers of a body follow it every step; static colliders only when they were moved.
-        if (c.object && (c.owner || moved)) {
+        if (c.object) {
+            // Bullet brings the AABB of the (always active) trigger object up to date itself.
+            btTransform x = ShapeWorldPose(c);
+            if (!(x == c.object->getWorldTransform())) c.object->setWorldTransform(x);
+        }
+    }
+
+    void SyncCollider(ColliderRecord& c) {
+        if (c.owner) {
+            SyncAttached(c);
+            return;
+        }
+        const Transform& t = c.component->GetTransform();
+        bool restructured = false;
+        if (!Moved(t, c.pose, restructured)) return;
+        if (restructured) Queue(c);  // it may belong to a body now
+        if (t.GetLossyScale() != c.scale) {
+            c.dirty = true;
+            Queue(c);
+        }
+        c.pose.position = t.GetPosition();
+        c.pose.rotation = t.GetRotation();
+        if (c.object) {
             btTransform x = ShapeWorldPose(c);
             if (!(x == c.object->getWorldTransform())) {
                 c.object->setWorldTransform(x);
@@ -482,15 +655,11 @@ struct PhysicsSystem::Impl {
 
     void Prepare() {
         if (Physics::GetGravity() != gravity) SetGravity(Physics::GetGravity());
-        if (attachmentsDirty) ResolveAttachments();
-        for (auto& b : bodies) SyncBody(*b);
-        for (auto& c : colliders) SyncCollider(*c);
-        if (attachmentsDirty) {
-            ResolveAttachments();
-            for (auto& c : colliders) SyncCollider(*c);
-        }
-        for (auto& b : bodies)
-            if (b->shapeDirty) RebuildShape(*b);
+        if (!unresolved.Empty()) ResolveAttachments();
+        bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
+        colliders.ForEach([&](ColliderRecord& c) { SyncCollider(c); });
+        if (!unresolved.Empty()) ResolveAttachments();  // attaching poses them afresh
+        RebuildShapes();
         BuildJoints();
     }
 
@@ -501,7 +670,7 @@ struct PhysicsSystem::Impl {
     void WriteBack() {
         if (writeOrderDirty) {
             writeOrder.clear();
-            for (auto& b : bodies) writeOrder.push_back(b.get());
+            bodies.ForEach([&](BodyRecord& b) { writeOrder.push_back(&b); });
             std::stable_sort(writeOrder.begin(), writeOrder.end(),
                              [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
             writeOrderDirty = false;
@@ -530,24 +699,21 @@ struct PhysicsSystem::Impl {
     void Step(float dt) {
         if (dt != fixedDeltaTime) {
             fixedDeltaTime = dt;
-            for (auto& b : bodies) ApplySettings(*b);
+            bodies.ForEach([&](BodyRecord& b) { ApplySettings(b); });
         }
         Prepare();
+        auto start = std::chrono::steady_clock::now();
         world.stepSimulation(dt, 0);
-        for (auto& b : bodies) b->stepped = b->inWorld;
+        worldStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bodies.ForEach([](BodyRecord& b) { b.stepped = b.inWorld; });
         WriteBack();
+        ++stepIndex;
     }
 
     // ----------------------------------------------------------------------------------------
     // Contacts and triggers
     // ----------------------------------------------------------------------------------------
 
-    static ColliderRecord* ColliderAt(const btCollisionObject* o, int index) {
-        if (o->getUserIndex() == detail::RECORD_COLLIDER) return static_cast<ColliderRecord*>(o->getUserPointer());
-        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
-        if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[static_cast<std::size_t>(index)];
-        return b->solids.size() == 1 ? b->solids[0] : nullptr;
-    }
 
     const PairState* FindPair(std::uint64_t a, std::uint64_t b) const {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(a, b),
@@ -557,8 +723,30 @@ struct PhysicsSystem::Impl {
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
-    std::vector<PairState> CollectPairs() {
-        std::vector<PairState> current;
+    // Whether a component on the collider's object or on its body's object takes the calls of
+    // this kind of pair; worked out once per step and collider.
+    bool Listens(ColliderRecord& c, bool trigger) {
+        if (c.listenStep != stepIndex) {
+            c.listenStep = stepIndex;
+            c.listensTrigger = c.listensContact = false;
+            auto scan = [&](const SceneObject& o) {
+                for (auto& component : o.GetAllComponents()) {
+                    std::uint32_t hooks = HooksOf(*component);
+                    if (!(hooks & (Component::HOOK_TRIGGER | Component::HOOK_CONTACT)) || !component->IsActiveAndEnabled())
+                        continue;
+                    c.listensTrigger = c.listensTrigger || (hooks & Component::HOOK_TRIGGER);
+                    c.listensContact = c.listensContact || (hooks & Component::HOOK_CONTACT);
+                }
+            };
+            const SceneObject& own = c.component->GetObject();
+            scan(own);
+            if (c.owner && &c.owner->component->GetObject() != &own) scan(c.owner->component->GetObject());
+        }
+        return trigger ? c.listensTrigger : c.listensContact;
+    }
+
+    void CollectPairs() {
+        current.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -570,8 +758,8 @@ struct PhysicsSystem::Impl {
             std::size_t first = current.size();
             for (int k = 0; k < points; ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
-                ColliderRecord* c0 = ColliderAt(o0, p.m_index0);
-                ColliderRecord* c1 = ColliderAt(o1, p.m_index1);
+                ColliderRecord* c0 = ColliderOf(o0, p.m_index0);
+                ColliderRecord* c1 = ColliderOf(o1, p.m_index1);
                 if (!c0 || !c1) continue;
                 bool flip = c0->id > c1->id;
                 ColliderRecord* ca = flip ? c1 : c0;
@@ -580,17 +768,22 @@ struct PhysicsSystem::Impl {
                 for (std::size_t j = first; j < current.size(); ++j)
                     if (current[j].a == ca->id && current[j].b == cb->id) pair = &current[j];
                 if (!pair) {
+                    bool trigger = ca->trigger || cb->trigger;
+                    const PairState* before = FindPair(ca->id, cb->id);
+                    if (!before && !Listens(*ca, trigger) && !Listens(*cb, trigger)) continue;
                     PairState fresh;
                     fresh.a = ca->id;
                     fresh.b = cb->id;
-                    fresh.colliderA = MakeRef(ca->component);
-                    fresh.colliderB = MakeRef(cb->component);
-                    fresh.trigger = ca->trigger || cb->trigger;
+                    fresh.colliderA = ca;
+                    fresh.colliderB = cb;
+                    fresh.trigger = trigger;
+                    fresh.entering = !(before && before->trigger == trigger);
                     fresh.minSeparation = p.getDistance();
                     current.push_back(std::move(fresh));
                     pair = &current.back();
                 }
                 pair->minSeparation = std::min(pair->minSeparation, float(p.getDistance()));
+                if (!pair->entering) continue;  // points go only with an enter call
                 // Bullet's normal points from body 1 towards body 0.
                 Vec3 normal = FromBt(p.m_normalWorldOnB);
                 if (flip) normal = -normal;
@@ -599,24 +792,25 @@ struct PhysicsSystem::Impl {
             }
         }
         std::erase_if(current, [&](const PairState& p) {
-            const PairState* before = FindPair(p.a, p.b);
-            bool was = before && before->trigger == p.trigger;
-            float limit = p.trigger ? (was ? TRIGGER_STAY : TRIGGER_ENTER) : (was ? CONTACT_STAY : CONTACT_ENTER);
+            float limit = p.trigger ? (p.entering ? TRIGGER_ENTER : TRIGGER_STAY) : (p.entering ? CONTACT_ENTER : CONTACT_STAY);
             return !(p.minSeparation < limit);
         });
         std::sort(current.begin(), current.end(),
                   [](const PairState& x, const PairState& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
-        return current;
     }
 
     struct Event {
         PairState pair;
+        Ref<Collider> colliderA, colliderB;  // calls may destroy either
         bool enter = false;
     };
 
     // Enters and exits of this step against the last one, in pair order.
-    std::vector<Event> DiffPairs(std::vector<PairState>& current) {
+    std::vector<Event> DiffPairs() {
         std::vector<Event> events;
+        auto add = [&](const PairState& p, bool enter) {
+            events.push_back({p, MakeRef(p.colliderA->component), MakeRef(p.colliderB->component), enter});
+        };
         std::size_t i = 0, j = 0;
         while (i < pairs.size() || j < current.size()) {
             bool takeOld = j == current.size() ||
@@ -624,19 +818,19 @@ struct PhysicsSystem::Impl {
             bool takeNew = i == pairs.size() ||
                            (j < current.size() && std::tie(current[j].a, current[j].b) < std::tie(pairs[i].a, pairs[i].b));
             if (takeOld) {
-                events.push_back({pairs[i++], false});
+                add(pairs[i++], false);
             } else if (takeNew) {
-                events.push_back({current[j++], true});
+                add(current[j++], true);
             } else {
                 if (pairs[i].trigger != current[j].trigger) {
-                    events.push_back({pairs[i], false});
-                    events.push_back({current[j], true});
+                    add(pairs[i], false);
+                    add(current[j], true);
                 }
                 ++i;
                 ++j;
             }
         }
-        pairs = std::move(current);
+        pairs.swap(current);
         return events;
     }
 
@@ -676,15 +870,16 @@ struct PhysicsSystem::Impl {
     }
 
     void DeliverEvents() {
-        std::vector<PairState> current = CollectPairs();
-        std::vector<Event> events = DiffPairs(current);
+        if (pairs.empty() && dispatcher.getNumManifolds() == 0) return;
+        CollectPairs();
+        std::vector<Event> events = DiffPairs();
         for (const Event& e : events) {
-            Collider* a = e.pair.colliderA.Get();
-            Collider* b = e.pair.colliderB.Get();
+            Collider* a = e.colliderA.Get();
+            Collider* b = e.colliderB.Get();
             if (!a || !b) continue;
             Deliver(*a, *b, e, true);
-            a = e.pair.colliderA.Get();
-            b = e.pair.colliderB.Get();
+            a = e.colliderA.Get();
+            b = e.colliderB.Get();
             if (!a || !b) continue;
             Deliver(*b, *a, e, false);
         }
@@ -701,8 +896,11 @@ struct PhysicsSystem::Impl {
     void DropConstraint(JointRecord& j) {
         if (j.constraint) world.removeConstraint(j.constraint.get());
         j.constraint.reset();
+        if (j.bodyA) std::erase(j.bodyA->joints, &j);
+        if (j.bodyB) std::erase(j.bodyB->joints, &j);
         j.bodyA = j.bodyB = nullptr;
         j.dirty = true;
+        QueueJoint(j);
     }
 
     // The joint's frame in world space: origin at the anchor, x along the axis, y along the
@@ -737,9 +935,10 @@ struct PhysicsSystem::Impl {
         for (int i = 0; i < 3; ++i) limit(i, joint.GetMotion(ConfigurableJoint::Motion(i)), -l, l);
         limit(3, joint.GetMotion(ConfigurableJoint::ANGULAR_X), Radians(joint.GetLowAngularXLimit()),
               Radians(joint.GetHighAngularXLimit()));
-        float y = Radians(joint.GetAngularYLimit()), z = Radians(joint.GetAngularZLimit());
-        limit(4, joint.GetMotion(ConfigurableJoint::ANGULAR_Y), -y, y);
-        limit(5, joint.GetMotion(ConfigurableJoint::ANGULAR_Z), -z, z);
+        limit(4, joint.GetMotion(ConfigurableJoint::ANGULAR_Y), Radians(joint.GetLowAngularYLimit()),
+              Radians(joint.GetHighAngularYLimit()));
+        limit(5, joint.GetMotion(ConfigurableJoint::ANGULAR_Z), Radians(joint.GetLowAngularZLimit()),
+              Radians(joint.GetHighAngularZLimit()));
     }
 
     static void ApplyLimits(const HingeJoint& joint, btHingeConstraint& c) {
@@ -787,6 +986,8 @@ struct PhysicsSystem::Impl {
         }
         j->bodyA = a;
         j->bodyB = b;
+        a->joints.push_back(j);
+        b->joints.push_back(j);
         j->constraint = std::move(constraint);
         world.addConstraint(j->constraint.get(), !j->component->GetEnableCollision());
         a->body->activate(true);
@@ -794,8 +995,13 @@ struct PhysicsSystem::Impl {
         j->dirty = false;
     }
 
+    // Joints waiting for their bodies, in the order they were added; those still waiting stay.
     void BuildJoints() {
-        for (auto& j : joints) BuildJoint(*j);
+        if (jointsToBuild.Empty()) return;
+        for (JointRecord* j : jointsToBuild.Take()) {
+            BuildJoint(*j);
+            if (j->dirty) QueueJoint(*j);
+        }
     }
 
     void UpdateLimits(JointRecord& j) {
@@ -821,7 +1027,9 @@ struct PhysicsSystem::Impl {
         ColliderRecord* hit = nullptr;
 
         bool Accepts(const ColliderRecord* c) const {
-            return c && (triggers || !c->trigger) && c->layer >= 0 && c->layer < 32 && (mask & (1u << c->layer));
+            if (!c || (!triggers && c->trigger)) return false;
+            int layer = LayerOf(*c);
+            return layer >= 0 && layer < 32 && (mask & (1u << layer));
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -830,7 +1038,7 @@ struct PhysicsSystem::Impl {
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            ColliderRecord* c = ColliderAt(r.m_collisionObject, index);
+            ColliderRecord* c = ColliderOf(r.m_collisionObject, index);
             if (!Accepts(c)) return m_closestHitFraction;
             hit = c;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -875,9 +1083,10 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
 PhysicsSystem::PhysicsSystem() : m_impl(std::make_unique<Impl>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
-    for (auto& b : m_impl->bodies) b->component->m_record = nullptr, b->component->m_system = nullptr;
-    for (auto& c : m_impl->colliders) c->component->m_record = nullptr, c->component->m_system = nullptr;
-    for (auto& j : m_impl->joints) j->component->m_record = nullptr, j->component->m_system = nullptr;
+    m_impl->bodies.ForEach([](BodyRecord& b) { b.component->m_record = nullptr, b.component->m_system = nullptr; });
+    m_impl->colliders.ForEach(
+        [](ColliderRecord& c) { c.component->m_record = nullptr, c.component->m_system = nullptr; });
+    m_impl->joints.ForEach([](JointRecord& j) { j.component->m_record = nullptr, j.component->m_system = nullptr; });
 }
 
 void PhysicsSystem::OnPhysicsStep(float fixedDeltaTime) {
@@ -892,6 +1101,8 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vec3& origin, const Vec3&
 
 void PhysicsSystem::SyncTransforms() { m_impl->Prepare(); }
 
+double PhysicsSystem::GetWorldStepSeconds() const { return m_impl->worldStepSeconds; }
+
 void PhysicsSystem::AddBody(RigidBody& component) {
     if (component.m_record) return;
     Impl& impl = *m_impl;
@@ -904,7 +1115,6 @@ void PhysicsSystem::AddBody(RigidBody& component) {
                        std::to_string(component.GetMass()) + "; the body stays out of the physics world",
                    &component.GetObject());
     const Transform& t = component.GetTransform();
-    b->layer = component.GetObject().GetLayer();
     b->depth = DepthOf(component.GetObject());
     Signatures(t, b->pose.signature, b->pose.structure);
     b->pose.position = t.GetPosition();
@@ -918,12 +1128,15 @@ void PhysicsSystem::AddBody(RigidBody& component) {
         b->body->setUserPointer(b.get());
         b->body->setSleepingThresholds(0.05f, 0.05f);
     }
-    component.m_record = b.get();
-    impl.bodies.push_back(std::move(b));
-    impl.ApplySettings(*impl.bodies.back());
+    b->scale = t.GetLossyScale();
+    BodyRecord* record = impl.bodies.Add(std::move(b));
+    component.m_record = record;
+    impl.bodiesOn[&component.GetObject()].push_back(record);
+    impl.ApplySettings(*record);
     impl.writeOrderDirty = true;
-    impl.attachmentsDirty = true;
+    impl.QueueRebuild(*record);
     // Colliders below it may belong to it now; a shape appears only once they are resolved.
+    impl.QueueBelow(component.GetObject());
     impl.ResolveAttachments();
 }
 
@@ -931,18 +1144,20 @@ void PhysicsSystem::RemoveBody(RigidBody& component) {
     Impl& impl = *m_impl;
     BodyRecord* b = component.m_record;
     if (!b) return;
-    for (auto& j : impl.joints)
-        if (j->bodyA == b || j->bodyB == b) impl.DropConstraint(*j);
-    for (auto& c : impl.colliders)
-        if (c->owner == b) {
-            impl.Detach(*c);
-            c->dirty = true;
-        }
+    for (JointRecord* j : std::vector<JointRecord*>(b->joints)) impl.DropConstraint(*j);
+    std::vector<ColliderRecord*> attached(b->solids);
+    attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderRecord* c : attached) {
+        impl.Detach(*c);
+        c->dirty = true;
+        impl.Queue(*c);
+    }
     impl.RemoveFromWorld(*b);
     component.m_record = nullptr;
-    std::erase_if(impl.bodies, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
+    impl.shapesToRebuild.Drop(*b);
+    impl.Unlist(impl.bodiesOn, component.GetObject(), b);
+    impl.bodies.Remove(b);
     impl.writeOrderDirty = true;
-    impl.attachmentsDirty = true;
 }
 
 void PhysicsSystem::UpdateBodySettings(RigidBody& component) {
@@ -955,9 +1170,10 @@ void PhysicsSystem::AddCollider(Collider& component) {
     auto c = std::make_unique<ColliderRecord>();
     c->component = &component;
     c->id = impl.nextId++;
-    component.m_record = c.get();
-    impl.colliders.push_back(std::move(c));
-    impl.attachmentsDirty = true;
+    ColliderRecord* record = impl.colliders.Add(std::move(c));
+    component.m_record = record;
+    impl.collidersOn[&component.GetObject()].push_back(record);
+    impl.Queue(*record);
     impl.ResolveAttachments();
 }
 
@@ -968,13 +1184,15 @@ void PhysicsSystem::RemoveCollider(Collider& component) {
     impl.Detach(*c);
     impl.ForgetPairsOf(c->id);
     component.m_record = nullptr;
-    std::erase_if(impl.colliders, [c](const std::unique_ptr<ColliderRecord>& r) { return r.get() == c; });
+    impl.unresolved.Drop(*c);
+    impl.Unlist(impl.collidersOn, component.GetObject(), c);
+    impl.colliders.Remove(c);
 }
 
 void PhysicsSystem::UpdateCollider(Collider& component) {
     if (ColliderRecord* c = component.m_record) {
         c->dirty = true;
-        m_impl->attachmentsDirty = true;
+        m_impl->Queue(*c);
     }
 }
 
@@ -983,9 +1201,10 @@ void PhysicsSystem::AddJoint(Joint& component) {
     auto j = std::make_unique<JointRecord>();
     j->component = &component;
     j->id = m_impl->nextId++;
-    component.m_record = j.get();
-    m_impl->joints.push_back(std::move(j));
-    m_impl->BuildJoint(*m_impl->joints.back());
+    JointRecord* record = m_impl->joints.Add(std::move(j));
+    component.m_record = record;
+    m_impl->BuildJoint(*record);
+    if (record->dirty) m_impl->QueueJoint(*record);
 }
 
 void PhysicsSystem::RemoveJoint(Joint& component) {
@@ -993,7 +1212,8 @@ void PhysicsSystem::RemoveJoint(Joint& component) {
     if (!j) return;
     m_impl->DropConstraint(*j);
     component.m_record = nullptr;
-    std::erase_if(m_impl->joints, [j](const std::unique_ptr<JointRecord>& r) { return r.get() == j; });
+    m_impl->jointsToBuild.Drop(*j);
+    m_impl->joints.Remove(j);
 }
 
 void PhysicsSystem::UpdateJoint(Joint& component) {

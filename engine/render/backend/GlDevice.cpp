@@ -21,6 +21,7 @@ namespace engine::detail {
 namespace {
 
 GraphicsDevice* s_device = nullptr;
+GLsync s_previousFrame = nullptr;  // fence after the last frame submitted
 
 // --- shaders ---------------------------------------------------------------------------------
 
@@ -383,8 +384,20 @@ void OpenGlDevice() {
 }
 
 void CloseGlDevice() {
+    if (s_previousFrame && s_device) glDeleteSync(s_previousFrame);
+    s_previousFrame = nullptr;
     delete s_device;
     s_device = nullptr;
+}
+
+void LimitFramesInFlight() {
+    if (!s_device) return;
+    GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (s_previousFrame) {
+        glClientWaitSync(s_previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(s_previousFrame);
+    }
+    s_previousFrame = frame;
 }
 
 }  // namespace engine::detail

@@ -17,6 +17,7 @@ namespace engine {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool offscreen = false;
 };
 
 namespace {
@@ -88,6 +89,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
     std::unique_ptr<Window> w(new Window());
     w->m_impl = std::make_unique<Impl>();
+    w->m_impl->offscreen = options.offscreen;
     w->m_impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          options.width, options.height, flags);
     if (!w->m_impl->window) {
@@ -218,7 +220,10 @@ void Window::PumpEvents(World& world) {
     }
 }
 
-void Window::Present() { SDL_GL_SwapWindow(m_impl->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(m_impl->window);
+    if (m_impl->offscreen) detail::LimitFramesInFlight();
+}
 
 std::vector<std::uint8_t> Window::ReadFrame() const {
     auto* device = detail::GraphicsDevice::Current();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Joints.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -91,6 +92,44 @@ TEST_F(JointTest, LimitedMotionStopsAtItsLimit) {
     EXPECT_NEAR(ArmAngleDegrees(), -30.f, 1.5f);
 }
 
+// Each limited rotation stops at its own low and high angle: gravity swings the arm down
+// (negative about world z, by the right-hand rule) and, turned upwards, up. The secondary axis
+// decides which of the joint's axes world z is.
+TEST_F(JointTest, AsymmetricLimitsHoldOnEachAxisAndTheSecondaryAxisPicksIt) {
+    struct Case {
+        const char* name;
+        ConfigurableJoint::Motion motion;
+        Vec3 secondaryAxis;
+        float low, high;
+    } cases[] = {
+        {"about z", ConfigurableJoint::ANGULAR_Z, {0, 1, 0}, -50.f, 10.f},
+        {"about y, secondary axis along world z", ConfigurableJoint::ANGULAR_Y, {0, 0, 1}, -15.f, 40.f},
+    };
+    const Vec3 gravity = Physics::GetGravity();
+    for (const Case& c : cases) {
+        auto* joint = Join<ConfigurableJoint>([&](ConfigurableJoint& j) {
+            j.SetAllMotions(JointMotion::LOCKED);
+            j.SetSecondaryAxis(c.secondaryAxis);
+            j.SetMotion(c.motion, JointMotion::LIMITED);
+            if (c.motion == ConfigurableJoint::ANGULAR_Z)
+                j.SetAngularZLimits(c.high, c.low);  // either order
+            else
+                j.SetAngularYLimits(c.low, c.high);
+        });
+        f.Simulate(2.0);
+        EXPECT_NEAR(ArmAngleDegrees(), c.low, 1.5f) << c.name;
+        Physics::SetGravity(-gravity);
+        f.Simulate(2.0);
+        EXPECT_NEAR(ArmAngleDegrees(), c.high, 1.5f) << c.name;
+        Physics::SetGravity(gravity);
+        f.world.DestroyImmediate(joint);
+        arm->GetTransform().SetPositionAndRotation({1, 5, 0}, Quat(1, 0, 0, 0));
+        arm->GetComponent<RigidBody>()->SetVelocity(Vec3(0.f));
+        arm->GetComponent<RigidBody>()->SetAngularVelocity(Vec3(0.f));
+        f.Step();
+    }
+}
+
 TEST_F(JointTest, HingeTurnsAboutItsAxisWithinItsLimits) {
     auto* hinge = Join<HingeJoint>([](HingeJoint& j) {
         j.SetAxis({0, 0, 1});
@@ -147,6 +186,12 @@ TEST(JointLoadTest, AuthoredJointJoinsBodiesAndAMissingConnectedBodyIsNamed) {
         {R"([{"type": "RigidBody"}, {"type": "ConfigurableJoint"}])", "m_connectedBody is missing"},
         {R"([{"type": "RigidBody"}, {"type": "HingeJoint"}])", "m_connectedBody is missing"},
         {R"([{"type": "ConfigurableJoint", "m_connectedBody": "Other"}])", "needs a RigidBody"},
+        {R"([{"type": "RigidBody"}, {"type": "ConfigurableJoint", "m_connectedBody": "Other",
+              "m_lowAngularZLimit": 30, "m_highAngularZLimit": -30}])",
+         "m_lowAngularZLimit"},
+        {R"([{"type": "RigidBody"}, {"type": "ConfigurableJoint", "m_connectedBody": "Other",
+              "m_highAngularYLimit": 120}])",
+         "m_highAngularYLimit"},
     };
     for (const Case& c : cases) {
         log.Clear();

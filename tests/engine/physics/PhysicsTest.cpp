@@ -408,6 +408,8 @@ TEST_F(PhysicsTest, BadValuesAtLoadAreNamedAndLeaveTheObjectInert) {
         {R"({"type": "SphereCollider", "m_radius": 0})", "m_radius"},
         {R"({"type": "CapsuleCollider", "m_radius": -1})", "m_radius"},
         {R"({"type": "CapsuleCollider", "m_height": 0})", "m_height"},
+        {R"({"type": "BoxCollider", "m_friction": -0.5})", "m_friction"},
+        {R"({"type": "SphereCollider", "m_restitution": 1.5})", "m_restitution"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -444,6 +446,156 @@ TEST_F(PhysicsTest, DynamicBodyWithoutMassIsNamedAndStaysOutOfTheWorld) {
     log.Clear();
     Load(R"({"objects": [{"name": "Mover", "components": [{"type": "RigidBody", "m_mass": 0, "m_isKinematic": true}]}]})");
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0);
+}
+
+TEST_F(PhysicsTest, FrictionAndRestitutionAreEachCollidersOwn) {
+    // A box pushed along the floor slides on as far as its own friction lets it.
+    auto slide = [&](float friction, float z) {
+        SceneObject* box = MakeBox(f.world, "Slider", {0, 0.25f, z}, {0.5f, 0.5f, 0.5f});
+        box->GetComponent<BoxCollider>()->SetFriction(friction);
+        AddBody(box)->SetVelocity({3, 0, 0});
+        return box;
+    };
+    // A ball dropped on the floor bounces back up as its restitution says.
+    auto drop = [&](float restitution, float z) {
+        SceneObject* ball = f.world.CreateObject("Ball");
+        ball->GetTransform().SetPosition({-5, 2, z});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        ball->GetComponent<SphereCollider>()->SetRestitution(restitution);
+        AddBody(ball);
+        return ball;
+    };
+    Floor();
+    SceneObject* slippery = slide(0.f, -3);
+    SceneObject* usual = slide(Collider::DEFAULT_FRICTION, 0);
+    SceneObject* rough = slide(1.f, 3);
+    SceneObject* dead = drop(0.f, -3);
+    SceneObject* lively = drop(0.8f, 3);
+    float deadHighest = 0.f, livelyHighest = 0.f;
+    bool landed = false;
+    for (int i = 0; i < 90; ++i) {
+        f.Step();
+        float y = lively->GetTransform().GetPosition().y;
+        landed = landed || y < 0.3f;
+        if (landed) {
+            livelyHighest = std::max(livelyHighest, y);
+            deadHighest = std::max(deadHighest, dead->GetTransform().GetPosition().y);
+        }
+    }
+    float x0 = slippery->GetTransform().GetPosition().x, x1 = usual->GetTransform().GetPosition().x,
+          x2 = rough->GetTransform().GetPosition().x;
+    EXPECT_GT(x0, 4.f);  // 1.5 s at 3 m/s, nothing holding it back
+    EXPECT_GT(x1, x2 + 0.3f);
+    EXPECT_LT(x2, 1.2f);  // 0.5 x 1 x g stops 3 m/s within about 0.9 m
+    EXPECT_TRUE(landed);
+    EXPECT_GT(livelyHighest, 0.25f + 0.6f * 0.8f * 0.8f * 1.75f);  // a bounce of most of e^2 x the drop
+    EXPECT_LT(deadHighest, 0.3f);
+}
+
+TEST_F(PhysicsTest, ABodyThatNeverSleepsStaysAwakeAtRest) {
+    Floor();
+    RigidBody* sleeper = AddBody(MakeBox(f.world, "Sleeper", {-2, 0.5f, 0}, {1, 1, 1}));
+    RigidBody* watcher = AddBody(MakeBox(f.world, "Watcher", {2, 0.5f, 0}, {1, 1, 1}));
+    watcher->SetNeverSleeps(true);
+    f.Simulate(5.0);
+    EXPECT_TRUE(sleeper->IsSleeping());
+    EXPECT_FALSE(watcher->IsSleeping());
+    // Allowed to sleep again, it does once it has rested for a while.
+    watcher->SetNeverSleeps(false);
+    f.Simulate(5.0);
+    EXPECT_TRUE(watcher->IsSleeping());
+    // Authored, too.
+    SceneObject* o = Load(R"({"objects": [{"name": "Authored", "position": [0, 0.5, 3], "components": [
+        {"type": "BoxCollider"}, {"type": "RigidBody", "m_neverSleeps": true}]}]})");
+    ASSERT_TRUE(o);
+    f.Simulate(5.0);
+    EXPECT_FALSE(o->GetComponent<RigidBody>()->IsSleeping());
+}
+
+// A trigger whose pose relative to its body never changes, swept by the body's turning, as a
+// cannon's mouth is.
+TEST_F(PhysicsTest, TriggerBelowATurningBodyReportsAsTheBodyCarriesIt) {
+    SceneObject* target = MakeBox(f.world, "Target", {0, 0, 3}, {1, 1, 1});
+    auto* targetCalls = target->AddComponent<ContactRecorder>();
+    SceneObject* cannon = f.world.CreateObject("Cannon");
+    AddBody(cannon, 1.f, true);
+    SceneObject* barrel = f.world.CreateObject("Barrel", cannon);
+    barrel->GetTransform().SetLocalPosition({1.5f, 0, 0});
+    SceneObject* mouth = f.world.CreateObject("Mouth", barrel);
+    mouth->GetTransform().SetLocalPosition({1.5f, 0, 0});
+    auto* trigger = mouth->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.4f);
+    trigger->SetTrigger(true);
+    auto* mouthCalls = mouth->AddComponent<ContactRecorder>();
+    auto* cannonCalls = cannon->AddComponent<ContactRecorder>();
+
+    f.Step(2);
+    EXPECT_TRUE(mouthCalls->calls.empty());
+    // Turning about y by -2 degrees a frame, the mouth (3 m out along x) passes through the
+    // target at 90 degrees and leaves it on the far side; then it turns back.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 90; ++i) {
+            cannon->GetTransform().Rotate({0, pass == 0 ? -2.f : 2.f, 0});
+            f.Step();
+        }
+        EXPECT_EQ(mouthCalls->Count("trigger enter"), pass + 1);
+        EXPECT_EQ(mouthCalls->Count("trigger exit"), pass + 1);
+    }
+    EXPECT_EQ(mouthCalls->calls[0].other, "Target");
+    EXPECT_EQ(targetCalls->Count("trigger enter"), 2);
+    EXPECT_EQ(cannonCalls->Count("trigger enter"), 2);  // the body's own object hears its triggers
+
+    // Moving the mouth relative to the body re-poses the trigger: pulled back out of reach, it
+    // no longer meets the target when the cannon points there.
+    for (int i = 0; i < 45; ++i) {
+        cannon->GetTransform().Rotate({0, -2.f, 0});
+        f.Step();
+    }
+    EXPECT_EQ(mouthCalls->Count("trigger enter"), 3);
+    mouth->GetTransform().SetLocalPosition({-1.5f, 0, 0});
+    f.Step(2);
+    EXPECT_EQ(mouthCalls->Count("trigger exit"), 3);
+}
+
+// Contacts are worked out only for colliders whose objects (or bodies' objects) have a
+// component that takes them; one that starts listening while touching hears the touch begin.
+TEST_F(PhysicsTest, ContactsReachTheirListenersAndOnlyThem) {
+    Floor();
+    SceneObject* heard = MakeBox(f.world, "Heard", {-2, 0.5f, 0}, {1, 1, 1});
+    AddBody(heard);
+    auto* heardCalls = heard->AddComponent<ContactRecorder>();
+    SceneObject* quiet = MakeBox(f.world, "Quiet", {2, 0.5f, 0}, {1, 1, 1});
+    AddBody(quiet);
+    // A component that takes no contact calls does not make its object a listener.
+    class FrameCounter : public Component {
+    public:
+        int frames = 0;
+        void OnFrame() override { ++frames; }
+    };
+    quiet->AddComponent<FrameCounter>();
+    EXPECT_FALSE(quiet->GetComponent<FrameCounter>()->GetHooks() & Component::HOOK_CONTACT);
+    EXPECT_TRUE(heardCalls->GetHooks() & Component::HOOK_CONTACT);
+    f.Step(10);
+    ASSERT_EQ(heardCalls->Count("contact enter"), 1);
+    EXPECT_EQ(heardCalls->calls[0].other, "Floor");
+    EXPECT_FALSE(heardCalls->calls[0].points.empty());
+
+    // Starting to listen while resting on the floor: the next step reports the touch, with points.
+    auto* lateCalls = quiet->AddComponent<ContactRecorder>();
+    f.Step(2);  // a frame of 1/60 s holds one physics step or none
+    ASSERT_EQ(lateCalls->Count("contact enter"), 1);
+    EXPECT_FALSE(lateCalls->calls[0].points.empty());
+    // A listener disabled and enabled again while the touch goes on hears nothing new.
+    lateCalls->SetEnabled(false);
+    f.Step(3);
+    lateCalls->SetEnabled(true);
+    f.Step(3);
+    EXPECT_EQ(lateCalls->calls.size(), 1u);
+    // Lifted off the floor, both hear the touch end.
+    for (SceneObject* o : {heard, quiet}) o->GetTransform().SetPosition(o->GetTransform().GetPosition() + Vec3(0, 3, 0));
+    f.Step(2);
+    EXPECT_EQ(heardCalls->Count("contact exit"), 1);
+    EXPECT_EQ(lateCalls->Count("contact exit"), 1);
 }
 
 TEST(PhysicsSettingsTest, ProjectSettingsNameTheLayersAndBadSettingsAreNamed) {

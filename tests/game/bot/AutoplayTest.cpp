@@ -13,6 +13,15 @@
 
 namespace {
 
+// The levels and palettes are found by number: "assets/Levels/Level01.json", ... up to the first gap.
+int CountNumbered(const std::string& folder, const std::string& stem) {
+    auto path = [&](int n) { return folder + "/" + stem + (n < 10 ? "0" : "") + std::to_string(n) + ".json"; };
+    int count = 0;
+    while (std::filesystem::exists(path(count + 1))) ++count;
+    return count;
+}
+int AuthoredLevels() { return CountNumbered("assets/Levels", "Level"); }
+
 class Autoplay : public ::testing::Test {
 protected:
     Autoplay() {
@@ -28,8 +37,10 @@ TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
         auto loaded = f.assets.LoadTemplate(path);
         EXPECT_TRUE(loaded.Ok()) << path << ": " << loaded.ErrorText();
     }
-    for (int i = 1; i <= 6; ++i) {
-        auto palette = f.assets.Load<ProjectPalette>("Palettes/Palette0" + std::to_string(i));
+    const int palettes = CountNumbered("assets/Palettes", "Palette");
+    ASSERT_GE(palettes, 10);
+    for (int i = 1; i <= palettes; ++i) {
+        auto palette = f.assets.Load<ProjectPalette>("Palettes/Palette" + std::string(i < 10 ? "0" : "") + std::to_string(i));
         EXPECT_TRUE(palette.Ok()) << palette.ErrorText();
     }
     // Every authored level, played for a few frames in the game scene, logs nothing wrong.
@@ -37,8 +48,10 @@ TEST_F(Autoplay, TheTemplatesLevelsAndPalettesLoadAndBuildWithoutErrors) {
     f.Step(2);
     auto* levels = f.world.FindObjectOfType<LevelManager>();
     ASSERT_NE(levels, nullptr);
-    ASSERT_GE(levels->LevelCount(), 15u);
-    for (int level = 1; level <= 15; ++level) {
+    const int authored = AuthoredLevels();
+    ASSERT_GE(authored, 30);
+    ASSERT_GE(levels->LevelCount(), static_cast<std::size_t>(authored));
+    for (int level = 1; level <= authored; ++level) {
         levels->LoadNextLevel(level);
         f.Step(30);
     }
@@ -51,10 +64,7 @@ TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
     f.world.Frame(engine::testing::WorldFixture::FRAME);
     auto* levels = f.world.FindObjectOfType<LevelManager>();
     ASSERT_NE(levels, nullptr);
-    int authored = 0;
-    while (std::filesystem::exists("assets/Levels/Level" + std::string(authored < 9 ? "0" : "") +
-                                   std::to_string(authored + 1) + ".json"))
-        ++authored;
+    const int authored = AuthoredLevels();
     ASSERT_GE(authored, 1);
     AutoplayOptions options;
     options.maxAttempts = 3;
@@ -70,7 +80,9 @@ TEST_F(Autoplay, TheBotFinishesEveryAuthoredLevelWithinThreeAttempts) {
 // screen: each level, started after a few different pauses, is still finished within three attempts.
 TEST_F(Autoplay, EveryLevelIsFinishedWithinThreeAttemptsWhateverMomentThePlayerStartsIt) {
     engine::LogCapture quiet;
-    for (int level = 1; level <= 15; ++level) {
+    const int authored = AuthoredLevels();
+    ASSERT_GE(authored, 1);
+    for (int level = 1; level <= authored; ++level) {
         for (int pauseFrames : {13, 57}) {
             engine::testing::WorldFixture world;
             world.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);

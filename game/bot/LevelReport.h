@@ -1,0 +1,56 @@
+#pragma once
+// How hard a level is, in numbers a designer can compare: the bot plays it, and at each capture
+// the held cannon's tap moments are sampled over one cycle of its motion (a swing, a spin or a
+// round of its path, the longest of those it has; a fuse cuts the cycle short at its shot). Each
+// sample asks the bot's flight predictor whether a tap then sends the ragdoll to a cannon not yet
+// visited or the goal. A cannon that stands still has one moment, hit or miss.
+//
+// The level's difficulty adds, over its cannons, -log2 of the share of good moments: the bits of
+// timing a player must get right. A cannon that hits half of the time adds 1; a share of none is
+// counted as half a sample.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AssetDatabase;
+class World;
+}
+
+struct CannonReport {
+    std::string name;       // the cannon's object path
+    float hitShare = 0.f;   // share of the sampled tap moments that reach the next target, 0 to 1
+    int samples = 0;
+    double window = 0.0;    // seconds of tap moments sampled
+    bool fused = false;     // a fuse fires it on its own
+};
+
+struct LevelReport {
+    int level = 0;
+    int attempts = 0;       // the bot's, 1 + its game overs before it finished the level
+    bool finished = false;
+    double gameTime = 0.0;  // seconds the bot took
+    std::vector<CannonReport> cannons;  // in the order the ragdoll first met them
+    float difficulty = 0.f;             // bits, see above
+};
+
+// Plays with the bot from the level manager's current level until level `levelNumber` is
+// finished (or `maxAttempts` are spent) and reports that level; the sampled shares are those of
+// the last attempt, when the bot has learnt the cannons best. The world must hold the game scene,
+// just loaded and current; to report one level alone, store its number as the current level
+// before loading the scene. `samples` tap moments per cannon (at least 1).
+LevelReport ReportLevel(engine::World& world, int levelNumber, int samples = 64, int maxAttempts = 10);
+
+// One line per level: "level  7  attempts 1  difficulty  3.2  | Cannon1 48% | Cannon2 31% (path)".
+void PrintLevelReport(const LevelReport& report, std::FILE* out);
+
+// Reports every authored level of the game scene `scene` (up to `lastLevel` when that is 1 or more), each in a fresh world started at that
+// level, one line each to `out`, and puts the stored level number back afterwards. The world
+// `current` (holding that scene) is used to count the levels and is then released. Returns 0
+// when the bot finished every level, 1 otherwise, 2 when the scene has no level manager.
+// `keepGoing` is asked between levels; false ends the report.
+int RunLevelReports(std::unique_ptr<engine::World>& current, engine::AssetDatabase& assets, const std::string& scene,
+                    std::FILE* out, int lastLevel = 0, const std::function<bool()>& keepGoing = {});
