@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -57,6 +58,7 @@ bool EditSession::Open(const std::string& assetOrFile, std::string& error) {
 void EditSession::Rebuild() {
     m_objects = m_document.Objects();
     if (m_selected && !Selected()) m_selected.reset();
+    engine::LogCapture capture;
     auto world = std::make_unique<engine::World>();
     world->SetAssets(&m_assets);
     world->MakeCurrent();
@@ -70,6 +72,10 @@ void EditSession::Rebuild() {
     m_buildError.clear();
     const int scene = world->CreateScene("Editing");
     for (auto& root : roots.Value()) world->AttachAndActivate(root, nullptr, scene);
+    m_buildMessages.clear();
+    for (const auto& entry : capture.Entries())
+        if (entry.level != engine::LogLevel::MESSAGE)
+            m_buildMessages.push_back(entry.text + (entry.context.empty() ? "" : " (" + entry.context + ")"));
     if (m_world) {
         m_world->MakeCurrent();
         m_world.reset();

@@ -33,6 +33,9 @@ public:
     engine::World* GetWorld() { return m_world.get(); }
     // The reason the last build failed, empty when it worked (the world then shows the last good build).
     const std::string& BuildError() const { return m_buildError; }
+    // What the level's components logged while the last build was made live (a lone level has no
+    // game around it, so the game's managers say so too); kept here rather than on the console.
+    const std::vector<std::string>& BuildMessages() const { return m_buildMessages; }
 
     // --- Selection: objects by their path of names ("Level07/Cannon1") --------------------------
     const std::vector<DocumentObject>& Objects() const { return m_objects; }
@@ -75,6 +78,7 @@ private:
     std::optional<std::string> m_selected;  // path
     std::unique_ptr<engine::World> m_world;
     std::string m_buildError;
+    std::vector<std::string> m_buildMessages;
 };
 
 // The component type names of a document object entry and its overrides, in file order.

@@ -84,6 +84,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         std::fprintf(stderr, "play: %s\n", error.c_str());
         return 1;
     }
+    if (!session.BuildError().empty()) std::fprintf(stderr, "play: %s\n", session.BuildError().c_str());
     if (!options.select.empty() && !session.Select(options.select))
         std::fprintf(stderr, "play: no object %s in %s\n", options.select.c_str(), options.path.c_str());
     AuthoringView view(session);
@@ -200,6 +201,9 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());
         ObjectList(session);
         inspector.Draw();
+        if (!session.BuildMessages().empty() &&
+            ImGui::CollapsingHeader(("Log of the last build (" + std::to_string(session.BuildMessages().size()) + ")").c_str()))
+            for (const auto& m : session.BuildMessages()) ImGui::TextWrapped("%s", m.c_str());
         ImGui::End();
 
         if (check) {

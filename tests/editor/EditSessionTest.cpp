@@ -138,6 +138,24 @@ TEST_F(EditorTest, SnappingAndPickingFollowTheLiveObjects) {
     EXPECT_FALSE(error.empty());
 }
 
+// An edit that breaks the level (a template that does not exist) is reported by name, the view
+// keeps the last good build, and undoing it mends the level.
+TEST_F(EditorTest, AnEditThatBreaksTheBuildIsReportedAndUndone) {
+    const fs::path file = Copy("Levels/Level07");
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open(file.string(), error)) << error;
+    ASSERT_TRUE(session.Select("Level07/Cannon1"));
+    engine::World* good = session.GetWorld();
+    ASSERT_TRUE(session.ApplyEdit(session.Selected()->pointer + "/template", "Prefabs/Level/NoSuchCannon", false, error));
+    EXPECT_NE(session.BuildError().find("NoSuchCannon"), std::string::npos) << session.BuildError();
+    EXPECT_NE(session.BuildError().find("Level07"), std::string::npos) << session.BuildError();
+    EXPECT_EQ(session.GetWorld(), good);
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(session.BuildError().empty()) << session.BuildError();
+    EXPECT_NE(session.LiveObject(*session.Selected()), nullptr);
+}
+
 // A file that does not parse is never opened, so it cannot be overwritten.
 TEST_F(EditorTest, AFileThatDoesNotParseIsNotOpened) {
     const fs::path file = dir / "Broken.json";
