@@ -1,6 +1,9 @@
 #include "editor/EditSession.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -53,6 +56,63 @@ bool EditSession::Open(const std::string& assetOrFile, std::string& error) {
     m_selected.reset();
     Rebuild();
     return true;
+}
+
+bool EditSession::OpenNew(const std::string& starterAsset, const std::filesystem::path& file, std::string& error) {
+    LevelDocument starter;
+    auto resolved = m_assets.Resolve(starterAsset, {".json"});
+    if (!resolved) {
+        error = "no starter template " + starterAsset;
+        return false;
+    }
+    if (!starter.Load(*resolved, error)) return false;
+    if (std::filesystem::exists(file)) {
+        error = file.string() + " exists already; open it instead";
+        return false;
+    }
+    Document root = starter.Root();
+    if (!root["objects"].is_array() || root["objects"].empty() || !root["objects"][0].contains("name")) {
+        error = resolved->string() + ": the starter has no named top object";
+        return false;
+    }
+    const std::string from = root["objects"][0]["name"].get<std::string>(), to = file.stem().string();
+    // Object references are paths from the top object, so they follow its new name.
+    std::function<void(Document&)> rename = [&](Document& v) {
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            if (s.rfind(from + "/", 0) == 0) v = to + s.substr(from.size());
+        } else if (v.is_array() || v.is_object()) {
+            for (auto& child : v) rename(child);
+        }
+    };
+    rename(root);
+    root["objects"][0]["name"] = to;
+    m_document.StartNew(std::move(root), file);
+    m_selected.reset();
+    Rebuild();
+    return true;
+}
+
+std::vector<std::string> LevelList(const engine::AssetDatabase& assets) {
+    std::vector<std::string> out;
+    for (const auto& root : assets.GetRoots()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "Levels", ec))
+            if (entry.path().extension() == ".json") out.push_back("Levels/" + entry.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::filesystem::path NextLevelFile(const engine::AssetDatabase& assets) {
+    const std::filesystem::path folder = assets.GetRoots().front() / "Levels";
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level%02d.json", n);
+        if (!std::filesystem::exists(folder / name)) return folder / name;
+    }
+    return folder / "LevelNew.json";
 }
 
 void EditSession::Rebuild() {

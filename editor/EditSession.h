@@ -27,6 +27,9 @@ public:
 
     // Opens "Levels/Level07" (an asset path, found under the asset roots) or a file path.
     bool Open(const std::string& assetOrFile, std::string& error);
+    // A new level: a copy of the starter template ("Prefabs/Level/StarterLevel") named after the
+    // file's stem, with the references inside it renamed; unsaved until Save writes the file.
+    bool OpenNew(const std::string& starterAsset, const std::filesystem::path& file, std::string& error);
     LevelDocument& Doc() { return m_document; }
     const LevelDocument& Doc() const { return m_document; }
     // The world the document was last built into (rebuilt after every change); nullptr before Open.
@@ -80,6 +83,10 @@ private:
     std::string m_buildError;
     std::vector<std::string> m_buildMessages;
 };
+
+// The levels under the asset folders ("Levels/Level01", ...), sorted, and the next free level file.
+std::vector<std::string> LevelList(const engine::AssetDatabase& assets);
+std::filesystem::path NextLevelFile(const engine::AssetDatabase& assets);
 
 // The component type names of a document object entry and its overrides, in file order.
 std::vector<std::string> ComponentTypesOf(const Document& object);

@@ -185,6 +185,26 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, io.DisplaySize.y));
         ImGui::Begin("Level", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
         ImGui::TextUnformatted(session.Title().c_str());
+        if (ImGui::BeginCombo("##levels", "Open a level...")) {
+            for (const std::string& level : LevelList(assets)) {
+                if (!ImGui::Selectable(level.c_str())) continue;
+                if (session.Doc().IsDirty())
+                    status = "save or undo the changes first";
+                else if (!session.Open(level, error))
+                    status = error;
+            }
+            ImGui::EndCombo();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("New level")) {
+            if (session.Doc().IsDirty())
+                status = "save or undo the changes first";
+            else if (!session.OpenNew("Prefabs/Level/StarterLevel", NextLevelFile(assets), error))
+                status = error;
+            else
+                status = "new level: Save writes " + session.Doc().File().string() +
+                         "; add it to the LevelManager's m_levels in Scenes/Game to play it in the game";
+        }
         if (ImGui::Button("Save")) save = true;
         ImGui::SameLine();
         if (ImGui::Button("Undo")) session.Undo();

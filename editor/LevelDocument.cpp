@@ -109,6 +109,17 @@ bool LevelDocument::Load(const std::filesystem::path& file, std::string& error) 
     return true;
 }
 
+void LevelDocument::StartNew(Document root, const std::filesystem::path& file) {
+    m_file = file;
+    m_root = std::move(root);
+    m_loaded = nullptr;  // nothing on disk yet: the first save writes the house layout
+    m_loadedText.clear();
+    m_undo.clear();
+    m_redo.clear();
+    m_savedAt = 0;
+    m_savedLost = true;
+}
+
 bool LevelDocument::Save(std::string& error) { return SaveAs(m_file, error); }
 
 bool LevelDocument::SaveAs(const std::filesystem::path& file, std::string& error) {

@@ -34,6 +34,8 @@ class LevelDocument {
 public:
     // Reads and parses the file; on failure nothing is kept and the reason names the file.
     bool Load(const std::filesystem::path& file, std::string& error);
+    // A new document for a file not written yet (unsaved until Save).
+    void StartNew(Document root, const std::filesystem::path& file);
     // Writes the document back to its file; false, with the reason, when it cannot.
     bool Save(std::string& error);
     bool SaveAs(const std::filesystem::path& file, std::string& error);

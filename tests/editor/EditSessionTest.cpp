@@ -156,6 +156,27 @@ TEST_F(EditorTest, AnEditThatBreaksTheBuildIsReportedAndUndone) {
     EXPECT_NE(session.LiveObject(*session.Selected()), nullptr);
 }
 
+// A new level starts from the starter template under its own name, and its first save writes it.
+TEST_F(EditorTest, ANewLevelStartsFromTheStarterAndSavesUnderItsName) {
+    editor::EditSession session(assets);
+    std::string error;
+    const fs::path file = dir / "Level99.json";
+    ASSERT_TRUE(session.OpenNew("Prefabs/Level/StarterLevel", file, error)) << error;
+    EXPECT_TRUE(session.BuildError().empty()) << session.BuildError();
+    EXPECT_TRUE(session.Doc().IsDirty());
+    EXPECT_TRUE(session.Select("Level99/Cannon1"));
+    EXPECT_NE(session.GetWorld()->Find("Level99/StartPlatform"), nullptr);
+    ASSERT_TRUE(session.Save(error)) << error;
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("\"m_startPlatform\": \"Level99/StartPlatform\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("StarterLevel"), std::string::npos);
+    EXPECT_EQ(editor::FormatHouseJson(editor::Document::parse(text)), text);
+    EXPECT_FALSE(session.OpenNew("Prefabs/Level/StarterLevel", file, error));  // never over a file
+    const auto levels = editor::LevelList(assets);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), "Levels/Level01");
+}
+
 // A file that does not parse is never opened, so it cannot be overwritten.
 TEST_F(EditorTest, AFileThatDoesNotParseIsNotOpened) {
     const fs::path file = dir / "Broken.json";
