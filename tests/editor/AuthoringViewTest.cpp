@@ -70,6 +70,39 @@ TEST_F(AuthoringViewTest, AnOpenPathHasNoClosingLine) {
     EXPECT_EQ(whiteLines, 2);
 }
 
+// A spline shows its anchors, its handles with their lines to their anchors, and its curve; a
+// chunk shows spheres at its position and end point.
+TEST_F(AuthoringViewTest, SplinesAndChunksShowTheirGuides) {
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open("EditorTest/MotionGuides", error)) << error;
+    ASSERT_TRUE(session.BuildError().empty()) << session.BuildError();
+    editor::AuthoringView view(session);
+    view.Prepare();
+    const editor::OverlayBuilder overlay = view.BuildOverlay();
+    auto sphereAt = [&](const Vec3& p) {
+        for (const auto& s : overlay.spheres)
+            if (glm::length(s.centre - p) < 1e-4f) return true;
+        return false;
+    };
+    for (const Vec3& p : {Vec3(-3, 0, 0), Vec3(-2, 2, 0), Vec3(-1, 2, 0), Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(2, 5, 0)})
+        EXPECT_TRUE(sphereAt(p)) << p.x << ", " << p.y;
+    auto lineBetween = [&](const Vec3& a, const Vec3& b) {
+        for (const auto& l : overlay.lines)
+            if ((glm::length(l.from - a) < 1e-4f && glm::length(l.to - b) < 1e-4f) ||
+                (glm::length(l.from - b) < 1e-4f && glm::length(l.to - a) < 1e-4f))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(lineBetween({-3, 0, 0}, {-2, 2, 0}));  // first handle to its anchor
+    EXPECT_TRUE(lineBetween({0, 0, 0}, {-1, 2, 0}));   // last handle to its anchor
+    EXPECT_TRUE(lineBetween({2, 0, 0}, {2, 5, 0}));    // the chunk's guide
+    // The curve passes through its middle: the Bezier midpoint of these points is (-1.5, 1.5).
+    bool nearMiddle = false;
+    for (const auto& l : overlay.lines) nearMiddle |= glm::length(l.from - Vec3(-1.5f, 1.5f, 0.f)) < 1e-3f;
+    EXPECT_TRUE(nearMiddle);
+}
+
 // Every described field of every component type gets a row, by its name, with the control its
 // reader asks for.
 TEST(InspectorRows, EveryDescribedFieldOfEveryComponentTypeIsListed) {
