@@ -196,6 +196,30 @@ bool EditSession::MoveSelected(const engine::Vec3& localPosition, std::string& e
     return true;
 }
 
+bool EditSession::RotateSelected(float degrees, std::string& error) {
+    const DocumentObject* o = Selected();
+    if (!o) {
+        error = "nothing is selected";
+        return false;
+    }
+    const std::optional<Document> current = m_document.Get(o->pointer + "/rotation");
+    engine::Vec3 euler{0.f};
+    if (current && current->is_array() && current->size() == 3) {
+        for (int i = 0; i < 3; ++i)
+            if ((*current)[i].is_number()) euler[i] = (*current)[i].get<float>();
+    } else if (current) {
+        error = "the rotation of " + o->path + " is not [x, y, z] degrees, so it is left as written";
+        return false;
+    }
+    euler.z += degrees;
+    if (euler.z > 180.f) euler.z -= 360.f;
+    if (euler.z <= -180.f) euler.z += 360.f;
+    if (!m_document.Apply(o->pointer + "/rotation", Document::array({Number(euler.x), Number(euler.y), Number(euler.z)}), error))
+        return false;
+    Rebuild();
+    return true;
+}
+
 std::optional<std::string> EditSession::FieldPointer(const std::string& typeName, const std::string& field) const {
     const DocumentObject* o = Selected();
     if (!o) return std::nullopt;

@@ -56,6 +56,8 @@ public:
     float gridSize = 0.5f;
     // Moves the selected object to a local position (snapped when snapping is on).
     bool MoveSelected(const engine::Vec3& localPosition, std::string& error);
+    // Turns the selected object about the level's z axis (its authored [x, y, z] degrees; z changes).
+    bool RotateSelected(float degrees, std::string& error);
     // Sets a field of a component of the selected object: its own component entry of that type,
     // or, on a template copy, the override entry for that type.
     bool SetField(const std::string& typeName, const std::string& field, const Document& value, std::string& error);

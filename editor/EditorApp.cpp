@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <imgui.h>
 
@@ -144,6 +145,11 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Y))) session.Redo();
         bool save = io.KeyCtrl && ImGui::IsKeyPressed('S');
         if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('G')) session.snapToGrid = !session.snapToGrid;
+        // Q and E turn the selection 15 degrees (5 with Shift) about the level's axis.
+        for (const auto& [key, sign] : {std::pair<int, float>{'Q', 1.f}, std::pair<int, float>{'E', -1.f}})
+            if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed(key) && session.Selected() &&
+                !session.RotateSelected(sign * (io.KeyShift ? 5.f : 15.f), error))
+                status = error;
         bool check = !io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('C');
 
         // Pointer in the level: click selects, drag moves; the move is one edit when released.
@@ -215,7 +221,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         ImGui::SameLine();
         if (ImGui::Button("Check (C)")) check = true;
         ImGui::SameLine();
-        ImGui::TextDisabled("P plays");
+        ImGui::TextDisabled("P plays, Q/E turn");
         if (!checkResult.empty()) ImGui::TextWrapped("%s", checkResult.c_str());
         if (!session.BuildError().empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", session.BuildError().c_str());
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());

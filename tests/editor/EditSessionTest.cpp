@@ -135,6 +135,9 @@ TEST_F(EditorTest, SnappingAndPickingFollowTheLiveObjects) {
     ASSERT_TRUE(session.MoveSelected({-3.3f, -7.9f, 0.f}, error)) << error;
     EXPECT_EQ(*session.Doc().Get(session.Selected()->pointer + "/position"), editor::Document::parse("[-3.5, -8, 0]"));
     EXPECT_FALSE(session.SetField("Cannon", "m_cannonForce", 1, error));  // the goal has no cannon
+    ASSERT_TRUE(session.Select("Level07/Cannon1"));
+    ASSERT_TRUE(session.RotateSelected(-150.f, error)) << error;  // from -36.25: past -180, so it wraps
+    EXPECT_EQ(*session.Doc().Get(session.Selected()->pointer + "/rotation"), editor::Document::parse("[0, 0, 173.75]"));
     EXPECT_FALSE(error.empty());
 }
 
