@@ -91,6 +91,8 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
     AuthoringView view(session);
     view.panelWidth = PANEL_WIDTH;
     PanelLayer panels;
+    panels.HoldCloseWhile([&session] { return session.Doc().IsDirty(); });
+    bool askQuit = false;
     Inspector inspector(session);
     Drag drag;
     std::string status;
@@ -225,6 +227,27 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         if (!checkResult.empty()) ImGui::TextWrapped("%s", checkResult.c_str());
         if (!session.BuildError().empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", session.BuildError().c_str());
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());
+        if (panels.TakeCloseRequest()) askQuit = true;
+        if (askQuit) {
+            ImGui::OpenPopup("Unsaved changes");
+            askQuit = false;
+        }
+        bool quit = false;
+        if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            ImGui::Text("%s has unsaved changes.", session.Doc().File().filename().c_str());
+            if (ImGui::Button("Save and quit")) {
+                if (session.Save(error))
+                    quit = true;
+                else
+                    status = error;
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::SameLine();
+            if (ImGui::Button("Quit without saving")) quit = true;
+            ImGui::SameLine();
+            if (ImGui::Button("Keep editing")) ImGui::CloseCurrentPopup();
+            ImGui::EndPopup();
+        }
         ObjectList(session);
         inspector.Draw();
         if (!session.BuildMessages().empty() &&
@@ -246,6 +269,10 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             checkResult = line;
             std::printf("play: %s\n", line);
             session.GetWorld()->MakeCurrent();
+        }
+        if (quit) {
+            ImGui::EndFrame();
+            break;
         }
         if (save) status = session.Save(error) ? "saved " + session.Doc().File().string() : error;
 

@@ -14,14 +14,24 @@ namespace editor {
 struct PanelLayer::Impl {
     std::shared_ptr<engine::Texture> font;
     SDL_Window* window = nullptr;
+    std::function<bool()> holdClose;
+    bool closeHeld = false;
 };
 
 namespace {
 
-// Every platform event reaches the panels as it is queued; the engine's window still handles it.
-int WatchEvent(void*, SDL_Event* event) {
+// Every platform event reaches the panels as it is queued; the engine's window still handles it,
+// except a close request held for the editor to ask about.
+int FilterEvent(void* data, SDL_Event* event) {
+    auto* impl = static_cast<PanelLayer::Impl*>(data);
+    const bool close = event->type == SDL_QUIT ||
+                       (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE);
+    if (close && impl->holdClose && impl->holdClose()) {
+        impl->closeHeld = true;
+        return 0;
+    }
     if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(event);
-    return 0;
+    return 1;
 }
 
 engine::Color ColorOf(ImU32 c) {
@@ -46,13 +56,21 @@ PanelLayer::PanelLayer() : m_impl(std::make_unique<Impl>()) {
         width, height, engine::Texture::Format::RGBA8,
         std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4));
     io.Fonts->SetTexID(static_cast<ImTextureID>(m_impl->font.get()));
-    SDL_AddEventWatch(WatchEvent, nullptr);
+    SDL_SetEventFilter(FilterEvent, m_impl.get());
 }
 
 PanelLayer::~PanelLayer() {
-    SDL_DelEventWatch(WatchEvent, nullptr);
+    SDL_SetEventFilter(nullptr, nullptr);
     if (m_impl->window) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+}
+
+void PanelLayer::HoldCloseWhile(std::function<bool()> hold) { m_impl->holdClose = std::move(hold); }
+
+bool PanelLayer::TakeCloseRequest() {
+    const bool held = m_impl->closeHeld;
+    m_impl->closeHeld = false;
+    return held;
 }
 
 void PanelLayer::SetTitle(const std::string& title) {

@@ -2,6 +2,7 @@
 // The editor's panels through Dear ImGui: input from the platform's events (SDL) and drawing
 // through the engine's graphics device, so the panels need no second OpenGL path.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +19,14 @@ public:
     // Draws what the frame's panels built, over everything drawn so far.
     void EndFrame(int drawableWidth, int drawableHeight);
     void SetTitle(const std::string& title);
+    // While `hold` says so, closing the window does not reach the engine's window: the request is
+    // kept here for the editor to ask about (unsaved changes), and taken once.
+    void HoldCloseWhile(std::function<bool()> hold);
+    bool TakeCloseRequest();
+
+    struct Impl;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
