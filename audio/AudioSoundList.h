@@ -29,6 +29,9 @@ public:
             .Field("MusicMenu", &AudioSoundList::MusicMenu);
     }
 
+    // A named sound that does not load leaves its entry silent; reported once when the list loads.
+    void ReportFaults(engine::ValidationReport& report) const override;
+
     AudioClipReference CannonExplosion;
     AudioClipReference EnterBarrell;
     std::vector<AudioClipReference> Grunts;

@@ -1,10 +1,13 @@
 #include "game/Cannon.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Validation.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/GameSounds.h"
@@ -22,6 +25,18 @@ void Cannon::Describe(engine::TypeBuilder<Cannon>& t) {
         .Field("m_cannonAnimator", &Cannon::m_cannonAnimator)
         .Operation("FireCannon", &Cannon::FireCannon)
         .Operation("OnCannonFired", &Cannon::OnCannonFired);
+}
+
+float Cannon::UsableCannonForce() const {
+    if (std::isnan(m_cannonForce)) return 0.f;
+    return std::clamp(m_cannonForce, -MAX_CANNON_FORCE, MAX_CANNON_FORCE);
+}
+
+void Cannon::ReportFaults(engine::ValidationReport& report) const {
+    if (UsableCannonForce() == m_cannonForce) return;
+    report.Fault("m_cannonForce", engine::ShortNumber(m_cannonForce) + " N s is beyond the limit of " +
+                                      engine::ShortNumber(MAX_CANNON_FORCE) + "; launches use " +
+                                      engine::ShortNumber(UsableCannonForce()));
 }
 
 void Cannon::OnFirstFrame() {
@@ -91,7 +106,7 @@ void Cannon::LaunchRagdoll() {
     if (!ragdoll) return;
     LevelManager* levels = LevelManager::Instance();
     ragdoll->GetTransform().SetParent(levels ? levels->GetLevelTransform() : nullptr, true);
-    const engine::Vec3 impulse = GetTransform().Up() * m_cannonForce;
+    const engine::Vec3 impulse = GetTransform().Up() * UsableCannonForce();
     Ragdoll* limp = ragdoll->GetComponent<Ragdoll>();
     engine::RigidBody* hips = limp ? limp->HipsRigidBody() : nullptr;
     if (hips) hips->SetKinematic(false);

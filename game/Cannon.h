@@ -23,6 +23,9 @@ public:
     static constexpr double JUST_FIRED_TIME = 0.1;
     // A swing amplitude of this many degrees or more selects continuous rotation.
     static constexpr float FULL_TURN = 360.f;
+    // A launch impulse beyond this many newton-seconds (a ragdoll would leave the level in one
+    // frame) is a designer's fault: reported when the level loads, and launches use the limit.
+    static constexpr float MAX_CANNON_FORCE = 10000.f;
 
     static void Describe(engine::TypeBuilder<Cannon>& t);
 
@@ -40,6 +43,9 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnTriggerEntered(engine::Collider& other) override;
+    void ReportFaults(engine::ValidationReport& report) const override;
+    // m_cannonForce held within ±MAX_CANNON_FORCE.
+    float UsableCannonForce() const;
 
     // Designer-set.
     engine::Ref<engine::RigidBody> m_cannonBody;    // no behaviour of the cannon uses it

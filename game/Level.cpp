@@ -1,9 +1,11 @@
 #include "game/Level.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Validation.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "game/Ragdoll.h"
+#include "game/TargetZone.h"
 
 void Level::Describe(engine::TypeBuilder<Level>& t) {
     t.Field("m_startPlatform", &Level::m_startPlatform)
@@ -13,6 +15,12 @@ void Level::Describe(engine::TypeBuilder<Level>& t) {
         .Operation("InitialiseLevel", &Level::InitialiseLevel)
         .Operation("LevelStarted", &Level::LevelStarted)
         .Operation("CleanLevel", &Level::CleanLevel);
+}
+
+void Level::ReportFaults(engine::ValidationReport& report) const {
+    if (!GetObject().GetComponentInChildren<TargetZone>(true))
+        report.Fault("", "the level has no goal (no TargetZone at or below \"" + GetObject().GetName() +
+                             "\"), so it can never be won");
 }
 
 void Level::InitialiseLevel() {

@@ -31,6 +31,8 @@ public:
     // Destroys the spawned ragdoll (at the end of the frame).
     void CleanLevel();
     void SetLevelCompleteStateCompelte() { m_levelStatus = LevelStatus::COMPLETE; }
+    // A level without a goal (a TargetZone at or below its root) can never be won.
+    void ReportFaults(engine::ValidationReport& report) const override;
 
     // Designer-set.
     engine::Ref<engine::SceneObject> m_startPlatform;  // must carry a mesh

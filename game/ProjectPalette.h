@@ -3,13 +3,19 @@
 // place in the palette of a level number.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Math.h"
 #include "toolkit/palette/SimplePalette.h"
 
+// A colour left out of the file reads as UNSET; it is reported when the palette loads and shown
+// as ProjectPaletteManager::MISSING_COLOR. Channels outside 0..1 are reported and clamped.
 class ProjectPalette : public PellGameplay::SimplePaletteScriptable {
 public:
+    static constexpr float NOT_SET = std::numeric_limits<float>::quiet_NaN();
+    static constexpr engine::Color UNSET{NOT_SET, NOT_SET, NOT_SET, NOT_SET};
+
     static void Describe(engine::FieldBuilder<ProjectPalette>& f) {
         f.Field("solidBackgroundColor", &ProjectPalette::solidBackgroundColor)
             .Field("ragdollColor", &ProjectPalette::ragdollColor)
@@ -18,11 +24,15 @@ public:
             .Field("startingPlatformColor", &ProjectPalette::startingPlatformColor);
     }
 
-    engine::Color solidBackgroundColor;
-    engine::Color ragdollColor;
-    engine::Color gradientTopColor;
-    engine::Color gradientBottomColor;
-    engine::Color startingPlatformColor;
+    void ReportFaults(engine::ValidationReport& report) const override;
+    // The colour as shown: the missing colour for one left out, channels clamped to 0..1.
+    static engine::Color Usable(const engine::Color& colour);
+
+    engine::Color solidBackgroundColor = UNSET;
+    engine::Color ragdollColor = UNSET;
+    engine::Color gradientTopColor = UNSET;
+    engine::Color gradientBottomColor = UNSET;
+    engine::Color startingPlatformColor = UNSET;
 };
 
 class ProjectPaletteManager : public PellGameplay::SimplePaletteManager {

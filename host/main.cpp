@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/startup/Bootstrap.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -127,6 +128,13 @@ int main(int argc, char** argv) {
     world->MakeCurrent();
     if (!world->LoadScene(scene)) {
         std::fprintf(stderr, "play: cannot start: the scene %s did not load\n", scene.c_str());
+        return 1;
+    }
+    // The game's scene waits for its start-up object to activate everything else: without one
+    // it would run showing nothing.
+    if (std::string fault = scene == host::GameStartScene() ? PellCore::Bootstrap::StartupFault(scene) : "";
+        !fault.empty()) {
+        std::fprintf(stderr, "play: cannot start: %s\n", fault.c_str());
         return 1;
     }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Utf8.h"
+
 namespace PellCore {
 
 // ============================================================================================
@@ -14,46 +16,7 @@ namespace PellCore {
 
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// Decodes one UTF-8 sequence at text[at], advancing at; a byte that does not start a valid
-// sequence gives U+FFFD and is skipped alone.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
-    }
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return REPLACEMENT;
-    }
-    for (int i = 1; i < length; ++i) {
-        unsigned char next = byte(at + i);
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return REPLACEMENT;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++at;
-        return REPLACEMENT;
-    }
-    at += length;
-    return cp;
-}
+using engine::utf8::REPLACEMENT;
 
 void AppendUnitEscape(std::string& out, unsigned unit) {
     char buffer[8];
@@ -70,7 +33,7 @@ void EncodeString(std::string_view text, std::string& out) {
         out.append(text.data() + at, plain - at);
         at = plain;
         if (at == text.size()) break;
-        char32_t cp = NextCodePoint(text, at);
+        char32_t cp = engine::utf8::Next(text, at);
         switch (cp) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -251,24 +214,6 @@ int HexValue(char c) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 class Reader {
 public:
     explicit Reader(std::string_view text) : m_text(text) {}
@@ -389,7 +334,7 @@ private:
                 case 'u': {
                     unsigned unit = 0;
                     if (!ReadHexUnit(unit)) return Fail("\\u needs four hex digits");
-                    AppendUtf8(out, JoinSurrogates(unit));
+                    engine::utf8::Append(out, JoinSurrogates(unit));
                     break;
                 }
                 default: break;  // an unknown escape is dropped with its character

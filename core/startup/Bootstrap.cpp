@@ -21,6 +21,12 @@ using PellHaptics::Haptics::HapticsManager;
 
 engine::Ref<Bootstrap> Bootstrap::s_instance;
 
+std::string Bootstrap::StartupFault(std::string_view scenePath) {
+    if (Instance()) return {};
+    return "the scene " + std::string(scenePath) +
+           " has no active start-up object (an object with a Bootstrap component), so nothing in it would run";
+}
+
 Bootstrap::Bootstrap() = default;
 Bootstrap::~Bootstrap() = default;
 

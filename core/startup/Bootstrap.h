@@ -17,6 +17,8 @@
 // quitting saves too.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/AudioInterface.h"
@@ -55,6 +57,9 @@ public:
 
     // The live start-up component, or none.
     static Bootstrap* Instance() { return s_instance.Get(); }
+    // Why a scene meant to start the game will not: no live start-up component after it loaded,
+    // so its other objects wait for an activation that never comes. Empty when one runs.
+    static std::string StartupFault(std::string_view scenePath);
 
     void OnCreate() override;
     void OnFirstFrame() override;

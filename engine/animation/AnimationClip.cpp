@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Validation.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ std::string AnimationClip::Validate() {
     }
     for (std::size_t i = 0; i < m_curves.size(); ++i)
         if (m_curves[i].property.empty()) return "m_curves[" + std::to_string(i) + "].property: missing";
-    if (!std::isfinite(m_length)) return "m_length: expected a number of seconds";
-    if (m_length < 0.f) {
+    if (std::isinf(m_length)) return "m_length: expected a number of seconds";
+    if (std::isnan(m_length)) {
         float end = 0.f;
         for (auto& c : m_curves)
             if (!c.curve.Empty()) end = std::max(end, c.curve.GetKeys().back().time);
@@ -26,6 +27,14 @@ std::string AnimationClip::Validate() {
         m_length = end;
     }
     return {};
+}
+
+void AnimationClip::ReportFaults(ValidationReport& report) const {
+    if (!(m_length > 0.f))
+        report.Fault("m_length", ShortNumber(m_length) + " s: the clip ends as soon as it starts");
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        ReportCurveFaults(report, "m_curves[" + std::to_string(i) + "].curve", m_curves[i].curve, true,
+                          "it is skipped and \"" + m_curves[i].property + "\" keeps its value");
 }
 
 void AnimationClip::AddCurve(std::string path, std::string property, Curve curve) {

@@ -9,7 +9,11 @@
 // "path" is the object's path below the animated object ("" or absent: the object itself);
 // "property" names one float of an animated property (AnimatedProperty.h). Times are seconds
 // from the clip's start. Without "m_length" the clip ends at its last key or event.
+// Designer faults, reported when the file loads: a length of 0 or less (the clip ends as soon as
+// it starts), a curve without keys (it is skipped: the property keeps its value) and keys out of
+// time order (played sorted).
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,9 +49,10 @@ public:
             .Field("m_events", &AnimationClip::m_events);
     }
     std::string Validate() override;
+    void ReportFaults(ValidationReport& report) const override;
 
     // Seconds; 0 for a clip that is over as soon as it starts.
-    float GetLength() const { return m_length < 0.f ? 0.f : m_length; }
+    float GetLength() const { return m_length > 0.f ? m_length : 0.f; }
     bool IsLooping() const { return m_loop; }
     const std::vector<ClipCurve>& GetCurves() const { return m_curves; }
     // Sorted by time.
@@ -62,7 +67,8 @@ public:
     void Finish() { Validate(); }
 
 private:
-    float m_length = -1.f;  // below 0 until set: taken from the keys and events
+    float m_length = NOT_SET;  // until set, taken from the keys and events
+    static constexpr float NOT_SET = std::numeric_limits<float>::quiet_NaN();
     bool m_loop = false;
     std::vector<ClipCurve> m_curves;
     std::vector<ClipEvent> m_events;

@@ -245,6 +245,7 @@ std::shared_ptr<const AnimationController::BoundClip> AnimationController::Bind(
     auto bound = std::make_shared<BoundClip>();
     bound->clip = clip;
     for (const ClipCurve& c : clip->GetCurves()) {
+        if (c.curve.Empty()) continue;  // it would drive the property to 0; its file reported it
         SceneObject* target = &GetObject();
         if (!c.path.empty()) {
             Transform* found = GetTransform().Find(c.path);

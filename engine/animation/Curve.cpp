@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Validation.h"
+
 namespace engine {
 
 Curve::Curve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
 
 void Curve::SetKeys(std::vector<Keyframe> keys) {
     m_keys = std::move(keys);
+    m_keysWereOutOfOrder = !std::is_sorted(m_keys.begin(), m_keys.end(),
+                                           [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
@@ -73,6 +77,13 @@ std::string FieldTraits<Curve>::Read(const Json& j, Curve& v, LoadContext&) {
     }
     v.SetKeys(std::move(out));
     return {};
+}
+
+void ReportCurveFaults(ValidationReport& report, const std::string& field, const Curve& curve, bool keysRequired,
+                       std::string_view whenEmpty) {
+    if (curve.Empty() && keysRequired) report.Fault(field, "the curve has no keys; " + std::string(whenEmpty));
+    if (curve.KeysWereOutOfOrder())
+        report.Fault(field, "the keys are not in time order; they are played sorted by time");
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // In files: { "keys": [ { "time": 0, "value": 0, "inTangent": 0, "outTangent": 2 }, ... ] }
 // or just the list of keys; tangents default to 0.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
@@ -28,6 +30,9 @@ public:
     void SetKeys(std::vector<Keyframe> keys);
     void AddKey(const Keyframe& key);
     bool Empty() const { return m_keys.empty(); }
+    // Whether the keys last given to SetKeys were out of time order (they are kept sorted); an
+    // authored curve reports it as a fault.
+    bool KeysWereOutOfOrder() const { return m_keysWereOutOfOrder; }
     // Time of the last key minus time of the first (0 with fewer than two keys).
     float Duration() const;
 
@@ -39,7 +44,14 @@ public:
 
 private:
     std::vector<Keyframe> m_keys;  // sorted by time
+    bool m_keysWereOutOfOrder = false;
 };
+
+class ValidationReport;
+// The designer faults of an authored curve field: keys out of time order (played sorted) and,
+// when keysRequired, a curve without keys.
+void ReportCurveFaults(ValidationReport& report, const std::string& field, const Curve& curve, bool keysRequired,
+                       std::string_view whenEmpty = {});
 
 template <>
 struct FieldTraits<Curve> {

@@ -1,10 +1,12 @@
 #include "engine/core/AssetDatabase.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Layers.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/Validation.h"
 #include "engine/core/detail/ObjectAccess.h"
 
 namespace engine {
@@ -30,6 +32,7 @@ struct Builder {
     std::string file;
     std::vector<PendingFields> fields;
     std::vector<PendingOverride> overrides;
+    std::vector<std::pair<const SceneObject*, std::string>> built;  // objects this file authors, by path
     std::string error;
 
     std::string Where(const std::string& objectPath) const { return file + ": " + objectPath + ": "; }
@@ -78,6 +81,7 @@ struct Builder {
             object = std::make_shared<SceneObject>(name);
         }
         const std::string path = parentPath.empty() ? object->GetName() : parentPath + "/" + object->GetName();
+        built.emplace_back(object.get(), path);
 
         if (j.contains("tag")) {
             if (!j["tag"].is_string()) return Fail(Where(path) + "tag: expected a string"), nullptr;
@@ -238,7 +242,7 @@ Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildObjects(co
                                                                                const std::string& file) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         return Error{file + ": expected an object with an \"objects\" list"};
-    Builder builder{*this, file, {}, {}, {}};
+    Builder builder{*this, file, {}, {}, {}, {}};
     std::vector<std::shared_ptr<SceneObject>> roots;
     for (const Json& j : document["objects"]) {
         auto built = builder.Build(j, "");
@@ -262,6 +266,14 @@ Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildObjects(co
     };
     for (auto& p : builder.fields)
         if (!builder.ReadFields(p, ctx)) return Error{builder.error};
+    // Only what this file authors: the parts of a template copy that it leaves alone were checked
+    // with the template.
+    ValidationReport faults(file);
+    for (auto& [object, path] : builder.built) ValidateObjectValues(*object, path, faults);
+    std::unordered_set<const Component*> checked;  // a component may be overridden more than once
+    for (auto& p : builder.fields)
+        if (checked.insert(p.component).second) ValidateComponent(*p.component, p.objectPath, faults);
+    faults.LogErrors();
     return roots;
 }
 
@@ -347,6 +359,9 @@ Result<std::shared_ptr<DataAsset>> AssetDatabase::LoadAny(std::type_index type, 
         }
         std::string invalid = asset->Validate();
         if (!invalid.empty()) return Error{file + ": " + invalid};
+        ValidationReport faults(file);
+        ValidateAsset(*asset, faults);
+        faults.LogErrors();
     }
     asset->SetAssetPath(std::string(path));
     m_cache[key] = asset;

@@ -32,6 +32,8 @@
 
 namespace engine {
 
+class ValidationReport;
+
 // Base of every shared asset (templates, data assets, clips, pictures, ...).
 class DataAsset {
 public:
@@ -40,6 +42,9 @@ public:
     void SetAssetPath(std::string path) { m_assetPath = std::move(path); }
     // Called after the fields of a JSON data asset are read; a non-empty text fails the load.
     virtual std::string Validate() { return {}; }
+    // Reports designer faults that leave the asset usable (engine/core/Validation.h); called
+    // after a successful Validate.
+    virtual void ReportFaults(ValidationReport& /*report*/) const {}
 
 private:
     std::string m_assetPath;

@@ -25,6 +25,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -33,6 +34,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
+class ValidationReport;
 class Collider;   // engine/physics
 struct Contact;   // engine/physics
 
@@ -43,7 +45,11 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    SceneObject& GetObject() const { return *m_object; }
+    // The object it sits on; asking once that object is gone is a programming error.
+    SceneObject& GetObject() const {
+        PELL_ASSERT(m_object, "GetObject() of a component whose object is gone");
+        return *m_object;
+    }
     Transform& GetTransform() const;
     World* GetWorld() const;
 
@@ -78,6 +84,10 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+
+    // Reports designer faults in this component's authored values (engine/core/Validation.h);
+    // called once when the file that authors them loads, never during play.
+    virtual void ReportFaults(ValidationReport& /*report*/) const {}
 
     enum Hook : std::uint32_t {
         HOOK_FRAME = 1u << 0,

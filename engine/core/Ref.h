@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 template <class T>
@@ -20,8 +22,13 @@ public:
 
     // The referenced object, or nullptr once it is gone.
     T* Get() const { return (m_raw && !m_alive.expired()) ? m_raw : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing a Ref that reads as none is a programming error: test it (or use Get()) first.
+    T* operator->() const {
+        T* p = Get();
+        PELL_ASSERT(p, "dereferenced an empty or expired Ref");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { *this = Ref(); }
 

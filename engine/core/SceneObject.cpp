@@ -281,7 +281,11 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+// A component that outlives its object (someone still holds it) must not reach the freed object.
+SceneObject::~SceneObject() {
+    for (auto& c : m_components)
+        if (c->m_object == this) c->m_object = nullptr;
+}
 
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
@@ -321,7 +325,7 @@ void SceneObject::CollectHierarchy(std::vector<SceneObject*>& out, bool includeI
 // Component
 // ============================================================================================
 
-Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+Transform& Component::GetTransform() const { return GetObject().GetTransform(); }
 World* Component::GetWorld() const { return m_object ? m_object->GetWorld() : nullptr; }
 
 void Component::SetEnabled(bool enabled) {

@@ -1,9 +1,11 @@
 #include "engine/physics/Physics.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Validation.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -54,6 +56,20 @@ std::string PhysicsSettings::Validate() {
             if (!known(name)) return where + ": unknown layer \"" + name + "\"";
     }
     return {};
+}
+
+Vec3 PhysicsSettings::UsableGravity() const {
+    // Written so that a NaN axis fails the bound too.
+    const bool usable = std::fabs(m_gravity.x) <= MAX_GRAVITY && std::fabs(m_gravity.y) <= MAX_GRAVITY &&
+                        std::fabs(m_gravity.z) <= MAX_GRAVITY;
+    return usable ? m_gravity : DEFAULT_GRAVITY;
+}
+
+void PhysicsSettings::ReportFaults(ValidationReport& report) const {
+    if (UsableGravity() == m_gravity) return;
+    report.Fault("m_gravity", "[" + ShortNumber(m_gravity.x) + ", " + ShortNumber(m_gravity.y) + ", " +
+                                  ShortNumber(m_gravity.z) + "] is beyond " + ShortNumber(MAX_GRAVITY) +
+                                  " m/s2 on an axis; [0, -9.81, 0] is used");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,7 +130,7 @@ void Physics::ApplySettings(const PhysicsSettings& settings) {
             int a = Layers::NameToLayer(pair[0]), b = Layers::NameToLayer(pair[1]);
             if (a >= 0 && b >= 0) SetLayerCollision(a, b, false);
         }
-    S().gravity = settings.m_gravity;
+    S().gravity = settings.UsableGravity();
     S().loaded = true;
 }
 

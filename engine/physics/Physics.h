@@ -32,12 +32,20 @@ struct RaycastHit {
 
 class PhysicsSettings : public DataAsset {
 public:
+    // Gravity stronger than this (m/s², about a hundred times the Earth's) is a designer's fault:
+    // it is reported when the settings load and the default gravity is used instead.
+    static constexpr float MAX_GRAVITY = 1000.f;
+    static constexpr Vec3 DEFAULT_GRAVITY{0.f, -9.81f, 0.f};
+
     static void Describe(FieldBuilder<PhysicsSettings>& t);
     std::string Validate() override;
+    void ReportFaults(ValidationReport& report) const override;
+    // m_gravity, or the default when it is out of bounds.
+    Vec3 UsableGravity() const;
 
     std::vector<std::string> m_layers{"Default"};
     std::vector<std::vector<std::string>> m_ignoredCollisions;  // pairs of layer names
-    Vec3 m_gravity{0.f, -9.81f, 0.f};
+    Vec3 m_gravity = DEFAULT_GRAVITY;
 };
 
 class Physics {

@@ -1,9 +1,11 @@
 #include "engine/physics/RigidBody.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Validation.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -31,8 +33,17 @@ void RigidBody::OnDisable() {
     m_system = nullptr;
 }
 
+bool RigidBody::UsableMass(float kilograms) { return std::isfinite(kilograms) && kilograms > 0.f; }
+
+void RigidBody::ReportFaults(ValidationReport& report) const {
+    if (m_isKinematic ? std::isfinite(m_mass) : UsableMass(m_mass)) return;
+    report.Fault("m_mass", "must be a finite number of kilograms above 0, found " + ShortNumber(m_mass) +
+                               (m_isKinematic ? "; the body cannot leave kinematic mode"
+                                              : "; the body stays out of the physics world"));
+}
+
 void RigidBody::SetMass(float kilograms) {
-    if (!(kilograms > 0.f)) {
+    if (!UsableMass(kilograms)) {
         Log::Error("RigidBody: m_mass must be greater than 0, found " + std::to_string(kilograms) + "; kept " +
                        std::to_string(m_mass),
                    GetWorld() ? &GetObject() : nullptr);
@@ -59,7 +70,7 @@ void RigidBody::SetUseGravity(bool useGravity) {
 
 void RigidBody::SetKinematic(bool isKinematic) {
     if (m_isKinematic == isKinematic) return;
-    if (!isKinematic && !(m_mass > 0.f)) {
+    if (!isKinematic && !UsableMass(m_mass)) {
         Log::Error("RigidBody: m_mass must be greater than 0 to leave kinematic mode, found " + std::to_string(m_mass),
                    GetWorld() ? &GetObject() : nullptr);
         return;

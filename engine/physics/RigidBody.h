@@ -6,8 +6,9 @@
 // or animation moves the body before the next step: a dynamic body is placed there (keeping its
 // velocity), a kinematic one is moved there over the step, so it pushes what it meets.
 //
-// A dynamic body with a mass of zero or less is a designer's fault: it logs one error naming its
-// object and field when it becomes live and stays out of the physics world with its colliders.
+// A dynamic body whose mass is not a finite number above zero is a designer's fault: its file
+// names it once when it loads (ReportFaults), and the body stays out of the physics world with
+// its colliders. A kinematic body may have a mass of zero.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -69,6 +70,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void ReportFaults(ValidationReport& report) const override;
+    // A mass the simulation can use: finite and above zero.
+    static bool UsableMass(float kilograms);
 
 private:
     friend class PhysicsSystem;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/detail/Quads.h"
+#include "engine/core/Validation.h"
 
 namespace engine {
 
@@ -94,6 +95,10 @@ void LineRenderer::Render(RenderContext& context) {
     }
     const Texture* texture = m_material && m_material->GetTexture() ? m_material->GetTexture()->GetTexture().get() : nullptr;
     context.AddTriangles(m_sortingOrder, texture, std::move(vertices));
+}
+
+void LineRenderer::ReportFaults(ValidationReport& report) const {
+    ReportCurveFaults(report, "m_widthCurve", m_widthCurve, false);
 }
 
 }  // namespace engine

@@ -75,6 +75,7 @@ public:
     float GetWidthAt(float fraction) const;
 
     void Render(RenderContext& context) override;
+    void ReportFaults(ValidationReport& report) const override;
 
     std::vector<Vec3> m_positions;
     bool m_useWorldSpace = true;

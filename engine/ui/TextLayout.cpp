@@ -2,42 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "engine/core/Utf8.h"
 
 namespace engine::ui {
 
 namespace {
-
-// Decodes UTF-8; malformed bytes become U+FFFD rather than being skipped silently.
-std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc >> 6) != 0x2) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 int HexDigit(std::uint32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
@@ -46,7 +17,7 @@ int HexDigit(std::uint32_t c) {
     return -1;
 }
 
-bool ParseHexColor(const std::vector<std::uint32_t>& s, std::size_t from, std::size_t to, Color& out) {
+bool ParseHexColor(std::u32string_view s, std::size_t from, std::size_t to, Color& out) {
     const std::size_t n = to - from;
     if ((n != 7 && n != 9) || s[from] != '#') return false;
     float channels[4] = {0, 0, 0, 1};
@@ -59,7 +30,7 @@ bool ParseHexColor(const std::vector<std::uint32_t>& s, std::size_t from, std::s
     return true;
 }
 
-bool Matches(const std::vector<std::uint32_t>& s, std::size_t at, std::string_view word) {
+bool Matches(std::u32string_view s, std::size_t at, std::string_view word) {
     if (at + word.size() > s.size()) return false;
     for (std::size_t k = 0; k < word.size(); ++k)
         if (s[at + k] != static_cast<unsigned char>(word[k])) return false;
@@ -74,7 +45,7 @@ struct Line {
 }  // namespace
 
 std::vector<StyledChar> ParseRichText(std::string_view utf8, bool richText, const Color& color) {
-    const auto cps = DecodeUtf8(utf8);
+    const std::u32string cps = utf8::Decode(utf8);
     std::vector<StyledChar> out;
     out.reserve(cps.size());
     int bold = 0, italic = 0;

@@ -2,6 +2,7 @@
 
 #include "toolkit/motion/PatternMovement.h"
 #include "toolkit/motion/detail/DrawerLine.h"
+#include "engine/core/Validation.h"
 
 namespace PellGameplay {
 
@@ -26,6 +27,10 @@ void PatternDrawer::OnFirstFrame() {
     for (auto& [initial, end] : LineSegments(GetObject()))
         if (engine::LineRenderer* line = detail::CreateDrawerLine(*this, m_lineRenderTemplate, m_lineMat, m_lineCurve))
             line->SetPositions({initial, end});
+}
+
+void PatternDrawer::ReportFaults(engine::ValidationReport& report) const {
+    engine::ReportCurveFaults(report, "m_lineCurve", m_lineCurve, false);
 }
 
 }  // namespace PellGameplay

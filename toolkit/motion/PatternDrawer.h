@@ -21,6 +21,7 @@ public:
     static void Describe(engine::TypeBuilder<PatternDrawer>& t);
     void OnCreate() override;
     void OnFirstFrame() override;
+    void ReportFaults(engine::ValidationReport& report) const override;
 
     // The (m_initial, m_end) pairs of the object's POSITION movements, in component order.
     static std::vector<std::pair<engine::Vec3, engine::Vec3>> LineSegments(const engine::SceneObject& object);

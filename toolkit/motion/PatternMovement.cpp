@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "toolkit/motion/Pattern.h"
 #include "toolkit/motion/SplineSampling.h"
+#include "engine/core/Validation.h"
 
 namespace PellGameplay {
 
@@ -167,6 +168,10 @@ Vec3 PatternMovement::GetSplineDirection(float t) const {
 int PatternMovement::GetSplineCount() const {
     Spline* spline = m_spline.Get();
     return spline ? spline->CurveCount() : 0;
+}
+
+void PatternMovement::ReportFaults(engine::ValidationReport& report) const {
+    engine::ReportCurveFaults(report, "m_curve", m_curve, m_type != TYPE::DELAY, "the movement stays at its start");
 }
 
 }  // namespace PellGameplay

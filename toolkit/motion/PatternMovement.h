@@ -30,6 +30,7 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    void ReportFaults(engine::ValidationReport& report) const override;
 
     // Starts a pass in the authored direction; timeOffset seconds are added to the start phase.
     void Play(Callback callback, float timeOffset, float speedMultiplier);

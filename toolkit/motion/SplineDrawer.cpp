@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "toolkit/motion/SplineSampling.h"
 #include "toolkit/motion/detail/DrawerLine.h"
+#include "engine/core/Validation.h"
 
 namespace PellGameplay {
 
@@ -43,6 +44,10 @@ void SplineDrawer::AddPointsSpline() {
                                std::to_string(static_cast<int>(MAX_SPLINE_SAMPLES)) + " points; the line is empty",
                            &GetObject());
     }
+}
+
+void SplineDrawer::ReportFaults(engine::ValidationReport& report) const {
+    engine::ReportCurveFaults(report, "m_lineCurve", m_lineCurve, false);
 }
 
 }  // namespace PellGameplay

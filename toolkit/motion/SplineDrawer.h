@@ -20,6 +20,7 @@ public:
     static void Describe(engine::TypeBuilder<SplineDrawer>& t);
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
+    void ReportFaults(engine::ValidationReport& report) const override;
 
     // The line in use, or none.
     engine::LineRenderer* LineRender() const { return m_lr.Get(); }

@@ -24,6 +24,8 @@ public:
     // and the entry at index 0 serves the multiples of the count. None (after logging) when the
     // list is empty.
     virtual std::shared_ptr<SimplePaletteScriptable> GetPaletteForLevel(std::int32_t levelIndex) const;
+    // An empty entry of m_palettes gives the levels that take it the missing colour.
+    void ReportFaults(engine::ValidationReport& report) const override;
 
     // Designer-set.
     std::vector<std::shared_ptr<SimplePaletteScriptable>> m_palettes;

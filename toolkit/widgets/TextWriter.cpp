@@ -1,52 +1,11 @@
 #include "toolkit/widgets/TextWriter.h"
 
+#include "engine/core/Utf8.h"
 #include "toolkit/widgets/detail/WidgetAudio.h"
 
 namespace PellGameplay {
 
 namespace {
-
-std::u16string ToUtf16(const std::string& utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        char32_t codepoint = 0xFFFD;
-        if (length == 1) {
-            codepoint = c;
-        } else if (length > 1 && i + length <= utf8.size()) {
-            codepoint = c & (0x7F >> length);
-            for (int k = 1; k < length; ++k) codepoint = (codepoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        i += length > 0 && i + length <= utf8.size() ? length : 1;
-        if (codepoint >= 0x10000) {
-            codepoint -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (codepoint >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (codepoint & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(codepoint));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
@@ -67,12 +26,13 @@ void TextWriter::StopTyping() {
 void TextWriter::SetText(const std::string& text, std::function<void()> callback) {
     StopTyping();
     if (auto* label = m_textComp.Get()) label->SetText({});
-    m_message = text;
+    // Kept as the typing shows it, so finishing early shows the same text.
+    m_message = engine::utf8::Sanitize(text);
     // The routine runs at once up to its first wait: a short message may end (and its callback
     // start another) before StartRoutine returns.
     const std::uint64_t generation = ++m_generation;
     m_isTyping = true;
-    engine::RoutineHandle handle = StartRoutine(Type(ToUtf16(text), std::move(callback), generation));
+    engine::RoutineHandle handle = StartRoutine(Type(engine::utf8::DecodeToUtf16(text), std::move(callback), generation));
     if (generation == m_generation && m_isTyping) m_typing = handle;
 }
 
@@ -91,15 +51,15 @@ void TextWriter::Append(const std::u16string& units, std::size_t from, std::size
     for (std::size_t k = from; k < from + count; ++k) {
         const char16_t u = units[k];
         if (IsHighSurrogate(u)) {
-            if (m_pendingHighSurrogate) AppendUtf8(utf8, 0xFFFD);
+            if (m_pendingHighSurrogate) engine::utf8::Append(utf8, 0xFFFD);
             m_pendingHighSurrogate = u;
         } else if (IsLowSurrogate(u) && m_pendingHighSurrogate) {
-            AppendUtf8(utf8, 0x10000 + ((m_pendingHighSurrogate - 0xD800) << 10) + (u - 0xDC00));
+            engine::utf8::Append(utf8, 0x10000 + ((m_pendingHighSurrogate - 0xD800) << 10) + (u - 0xDC00));
             m_pendingHighSurrogate = 0;
         } else {
-            if (m_pendingHighSurrogate) AppendUtf8(utf8, 0xFFFD);
+            if (m_pendingHighSurrogate) engine::utf8::Append(utf8, 0xFFFD);
             m_pendingHighSurrogate = 0;
-            AppendUtf8(utf8, IsLowSurrogate(u) ? 0xFFFD : u);
+            engine::utf8::Append(utf8, IsLowSurrogate(u) ? 0xFFFD : u);
         }
     }
     if (auto* label = m_textComp.Get()) label->SetText(label->GetText() + utf8);

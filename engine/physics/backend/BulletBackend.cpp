@@ -1109,11 +1109,8 @@ void PhysicsSystem::AddBody(RigidBody& component) {
     auto b = std::make_unique<BodyRecord>();
     b->component = &component;
     b->id = impl.nextId++;
-    b->valid = component.IsKinematic() || component.GetMass() > 0.f;
-    if (!b->valid)
-        Log::Error("RigidBody: m_mass must be greater than 0 on a dynamic body, found " +
-                       std::to_string(component.GetMass()) + "; the body stays out of the physics world",
-                   &component.GetObject());
+    // Its file named a bad mass when it loaded (RigidBody::ReportFaults); each copy stays out quietly.
+    b->valid = component.IsKinematic() || RigidBody::UsableMass(component.GetMass());
     const Transform& t = component.GetTransform();
     b->depth = DepthOf(component.GetObject());
     Signatures(t, b->pose.signature, b->pose.structure);

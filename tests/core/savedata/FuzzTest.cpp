@@ -118,7 +118,10 @@ TEST(SaveDataFuzz, MutatedGzipPayloads) {
         }
         ++decoded;
         EXPECT_LE(result.Value().size(), Compression::MAX_DECOMPRESSED_BYTES);
-        JsonSerializer::JsonDecode(result.Value());
+        auto table = JsonSerializer::JsonDecode(result.Value());
+        if (!table) {
+            EXPECT_FALSE(table.ErrorText().empty());
+        }
     }
     // Damage past the CRC (in the length field or appended) can still decode.
     EXPECT_LT(decoded, 100000);

@@ -57,6 +57,19 @@ TEST(JsonSerializerWrite, LayoutAndEscapes) {
               R"("s":"q\"b\\/\b\f\n\r\t\u0001\u007f\u00e9\ud83d\ude00\ufffd"})");
 }
 
+TEST(JsonSerializerWrite, EachMalformedByteOfAStringIsWrittenAsOneReplacement) {
+    struct Case {
+        std::string text;
+        const char* json;
+    } cases[] = {
+        {"\xC3" "A", R"("\ufffdA")"},
+        {"\xE2\x82" "b", R"("\ufffd\ufffdb")"},
+        {"\xC0\xAF", R"("\ufffd\ufffd")"},
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonSerializer::JsonEncode(SaveValue(c.text)), c.json) << c.json;
+}
+
 TEST(JsonSerializerWrite, FloatsThatAreNotFiniteBecomeText) {
     EXPECT_EQ(JsonSerializer::JsonEncode(SaveValue(std::numeric_limits<float>::quiet_NaN())), "\"NaN\"");
     EXPECT_EQ(JsonSerializer::JsonEncode(SaveValue(-std::numeric_limits<float>::infinity())), "\"-Infinity\"");

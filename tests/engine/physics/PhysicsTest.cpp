@@ -433,8 +433,7 @@ TEST_F(PhysicsTest, DynamicBodyWithoutMassIsNamedAndStaysOutOfTheWorld) {
         {"type": "RigidBody", "m_mass": 0}, {"type": "BoxCollider"}]}]})");
     ASSERT_TRUE(o);
     ASSERT_EQ(log.Count(LogLevel::ERROR), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "m_mass"));
-    EXPECT_EQ(log.Entries()[0].context, "Heavy");
+    EXPECT_TRUE(log.Contains(LogLevel::ERROR, "Heavy: RigidBody.m_mass: must be a finite number"));
     RigidBody* body = o->GetComponent<RigidBody>();
     EXPECT_FALSE(body->IsSimulated());
     body->AddImpulse({1, 0, 0});

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/WorldFixture.h"
@@ -90,6 +94,40 @@ TEST(NumberFormatTest, N0GroupsThousandsWithTheCurrentCulture) {
     Culture::SetCurrent({"de-DE", ".", "-"});
     EXPECT_EQ(FormatN0(1234567), "1.234.567");
     Culture::SetCurrent(saved);
+}
+
+TEST(NumberFormatTest, WholeNumbersKeepEveryDigit) {
+    struct Case {
+        WholeNumber value;
+        const char* text;
+    } cases[] = {
+        {ToWholeNumber(std::int64_t{9007199254740993}), "9,007,199,254,740,993"},  // 2^53 + 1
+        {ToWholeNumber(std::numeric_limits<std::int64_t>::max()), "9,223,372,036,854,775,807"},
+        {ToWholeNumber(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808"},
+        {ToWholeNumber(std::numeric_limits<std::uint64_t>::max()), "18,446,744,073,709,551,615"},
+        {ToWholeNumber(-1), "-1"},
+        {ToWholeNumber(0), "0"},
+    };
+    for (auto& c : cases) EXPECT_EQ(FormatN0(c.value), c.text);
+    EXPECT_EQ(FormatNumber("{0} / {0:n0}", std::int64_t{9007199254740993}), "9007199254740993 / 9,007,199,254,740,993");
+    EXPECT_EQ(FormatN0(1e30), "18,446,744,073,709,551,615") << "a double beyond every integer shows the largest";
+}
+
+TEST(TextDecodingTest, MalformedBytesEachShowOneReplacementCharacter) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::uint32_t> shown;
+    } cases[] = {
+        {"\xC3" "A", {0xFFFD, 'A'}},
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},  // an overlong "/" is not a slash
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"x\xE2\x82", {'x', 0xFFFD, 0xFFFD}},
+    };
+    for (auto& c : cases) {
+        std::vector<std::uint32_t> shown;
+        for (const StyledChar& ch : ParseRichText(c.bytes, false, engine::Color::White())) shown.push_back(ch.codepoint);
+        EXPECT_EQ(shown, c.shown) << c.bytes;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The coin, resource and experience counters: step sequences, changes mid-count, the number
 // format and the experience bar.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "toolkit/widgets/CoinWidget.h"
 #include "toolkit/widgets/ExperienceWidget.h"
 #include "toolkit/widgets/ResourcesWidget.h"
+#include "toolkit/widgets/detail/CounterWidgetBase.h"
 
 namespace {
 
@@ -86,6 +89,35 @@ TEST_F(CoinWidgetTest, ShowsTheBalanceAtOnceWithGroupSeparatorsPrefixAndSuffix) 
     SimpleBank::Instance()->OverrideMoney(-2500);
     engine::ui::Culture::SetCurrent(engine::ui::Culture());
     EXPECT_EQ(label->GetText(), "x1.234.567 coins");
+}
+
+TEST_F(CoinWidgetTest, LargeBalancesShowEveryDigitAndCountWithoutOverflow) {
+    SimpleBank::Instance()->OverrideMoney(9007199254740993);  // 2^53 + 1: a double would show ...992
+    AddCoins();
+    EXPECT_EQ(label->GetText(), "9,007,199,254,740,993");
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    SimpleBank::Instance()->OverrideMoney(most);
+    EXPECT_EQ(label->GetText(), "9,007,199,254,740,993") << "the count starts from the previous balance";
+    Step(200);
+    EXPECT_EQ(label->GetText(), "9,223,372,036,854,775,807");
+    // From one end of the range to the other: the gap does not fit a signed 64-bit number.
+    SimpleBank::Instance()->OverrideMoney(std::numeric_limits<std::int64_t>::min());
+    Step(1);
+    EXPECT_EQ(label->GetText(), "4,611,686,018,427,387,904") << "a quarter of the gap down from the top";
+    Step(400);
+    EXPECT_EQ(label->GetText(), "-9,223,372,036,854,775,808");
+}
+
+TEST(CounterStepTest, StepsTowardsTheTargetAcrossTheWholeRange) {
+    const std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int64_t target, follow;
+        int divisor;
+        std::int64_t next;
+    } cases[] = {{100, 0, 4, 25}, {0, 100, 4, 75}, {3, 0, 4, 1}, {-3, 0, 4, -1}, {5, 0, 0, 1},
+                 {hi, lo, 2, -1}, {lo, hi, 2, 0}, {hi, lo, 1, hi}, {lo, hi, 1, lo}, {hi, hi - 1, 4, hi}};
+    for (const Case& c : cases)
+        EXPECT_EQ(detail::CounterStep(c.target, c.follow, c.divisor), c.next) << c.target << " from " << c.follow;
 }
 
 TEST_F(CoinWidgetTest, AMissingLabelIsReportedAndTheCountStillRuns) {

@@ -272,6 +272,26 @@ TEST_F(TextWriterTest, ACharacterOutsideTheBasicPlaneTakesTwoSteps) {
     EXPECT_EQ(steps[2].first, "\xF0\x9F\x98\x80!");
 }
 
+TEST_F(TextWriterTest, EachMalformedByteIsTypedAsOneReplacementCharacter) {
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string message;
+        std::vector<std::string> typed;  // the label after each step
+    } cases[] = {
+        {"\xC3" "A", {R, R + "A"}},
+        {"\xE2\x82" "b", {R, R + R, R + R + "b"}},
+        {"\xC0\xAF", {R, R + R}},
+        {"a\xF0\x9F\x98", {"a", "a" + R, "a" + R + R, "a" + R + R + R}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Steps steps = Type(c.message, static_cast<int>(c.typed.size()));
+        for (std::size_t i = 0; i < c.typed.size(); ++i) EXPECT_EQ(steps[i].first, c.typed[i]) << i;
+        writer->FinishMessage();
+        EXPECT_EQ(label->GetText(), c.typed.back()) << "finishing early shows what typing would";
+    }
+}
+
 TEST_F(TextWriterTest, ACallbackMayStartTheNextMessage) {
     writer->SetText("", [this] { writer->SetText("next"); });
     EXPECT_TRUE(writer->IsTyping());

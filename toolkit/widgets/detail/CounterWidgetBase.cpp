@@ -3,10 +3,15 @@
 namespace PellGameplay::detail {
 
 std::int64_t CounterStep(std::int64_t target, std::int64_t follow, int divisor) {
-    const std::int64_t gap = target - follow;
-    std::int64_t step = divisor > 0 ? gap / divisor : 0;
-    if (step == 0) step = gap > 0 ? 1 : -1;
-    return follow + step;
+    if (target == follow) return follow;
+    // In unsigned arithmetic: the gap between two 64-bit values may not fit a signed one.
+    const auto t = static_cast<std::uint64_t>(target), f = static_cast<std::uint64_t>(follow);
+    const bool up = target > follow;
+    const std::uint64_t gap = up ? t - f : f - t;
+    std::uint64_t step = divisor > 0 ? gap / static_cast<std::uint64_t>(divisor) : 0;
+    if (step == 0) step = 1;
+    // Between follow and target, so it is a valid value again.
+    return static_cast<std::int64_t>(up ? f + step : f - step);
 }
 
 void CounterWidgetBase::SetValue(std::int64_t newValue, bool animate) {
