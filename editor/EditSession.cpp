@@ -7,6 +7,7 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/Validation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -130,6 +131,10 @@ void EditSession::Rebuild() {
         return;  // keep showing the last good build
     }
     m_buildError.clear();
+    m_faults.clear();
+    engine::ValidationReport report(m_assets.DisplayName(m_document.File()));
+    for (auto& root : roots.Value()) engine::ValidateHierarchy(*root, report);
+    for (const auto& m : report.Messages()) m_faults.push_back({m.objectPath, m.ToString()});
     const int scene = world->CreateScene("Editing");
     for (auto& root : roots.Value()) world->AttachAndActivate(root, nullptr, scene);
     m_buildMessages.clear();
@@ -142,6 +147,16 @@ void EditSession::Rebuild() {
     }
     m_world = std::move(world);
     m_world->MakeCurrent();
+}
+
+bool EditSession::SelectFaultObject(const Fault& fault) {
+    std::string path = fault.objectPath;
+    while (!path.empty()) {
+        if (Select(path)) return true;
+        const auto slash = path.find_last_of('/');
+        path = slash == std::string::npos ? "" : path.substr(0, slash);
+    }
+    return false;
 }
 
 bool EditSession::Select(const std::string& path) {

@@ -39,6 +39,14 @@ public:
     // What the level's components logged while the last build was made live (a lone level has no
     // game around it, so the game's managers say so too); kept here rather than on the console.
     const std::vector<std::string>& BuildMessages() const { return m_buildMessages; }
+    // The engine's validation of the last build: designer faults, each naming its object and field.
+    struct Fault {
+        std::string objectPath;  // "Level07/Cannon1/Barrel"
+        std::string text;        // the whole message
+    };
+    const std::vector<Fault>& Faults() const { return m_faults; }
+    // Selects the document object a fault belongs to (the nearest one above it); false when none.
+    bool SelectFaultObject(const Fault& fault);
 
     // --- Selection: objects by their path of names ("Level07/Cannon1") --------------------------
     const std::vector<DocumentObject>& Objects() const { return m_objects; }
@@ -84,6 +92,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::string m_buildError;
     std::vector<std::string> m_buildMessages;
+    std::vector<Fault> m_faults;
 };
 
 // The levels under the asset folders ("Levels/Level01", ...), sorted, and the next free level file.

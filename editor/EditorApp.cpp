@@ -248,6 +248,13 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             if (ImGui::Button("Keep editing")) ImGui::CloseCurrentPopup();
             ImGui::EndPopup();
         }
+        if (!session.Faults().empty()) {
+            ImGui::TextColored(ImVec4(1, 0.6f, 0.3f, 1), "Validation (%zu): click one to select its object",
+                               session.Faults().size());
+            const auto faults = session.Faults();  // selecting does not rebuild, but keep a copy all the same
+            for (std::size_t i = 0; i < faults.size(); ++i)
+                if (ImGui::Selectable((faults[i].text + "##fault" + std::to_string(i)).c_str())) session.SelectFaultObject(faults[i]);
+        }
         ObjectList(session);
         inspector.Draw();
         if (!session.BuildMessages().empty() &&

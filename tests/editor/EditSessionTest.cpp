@@ -180,6 +180,25 @@ TEST_F(EditorTest, ANewLevelStartsFromTheStarterAndSavesUnderItsName) {
     EXPECT_EQ(levels.front(), "Levels/Level01");
 }
 
+// The engine's validation runs on every build; each fault can select the object it names.
+TEST_F(EditorTest, ValidationFaultsAreListedAndSelectTheirObject) {
+    const fs::path file = Copy("Levels/Level07");
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open(file.string(), error)) << error;
+    EXPECT_TRUE(session.Faults().empty()) << session.Faults().front().text;
+    ASSERT_TRUE(session.Select("Level07/Cannon1"));
+    ASSERT_TRUE(session.SetField("Cannon", "m_cannonForce", 1e38, error)) << error;
+    ASSERT_FALSE(session.Faults().empty());
+    const auto fault = session.Faults().front();
+    EXPECT_NE(fault.text.find("m_cannonForce"), std::string::npos) << fault.text;
+    session.ClearSelection();
+    ASSERT_TRUE(session.SelectFaultObject(fault));
+    EXPECT_EQ(session.Selected()->path, "Level07/Cannon1");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(session.Faults().empty());
+}
+
 // A file that does not parse is never opened, so it cannot be overwritten.
 TEST_F(EditorTest, AFileThatDoesNotParseIsNotOpened) {
     const fs::path file = dir / "Broken.json";
