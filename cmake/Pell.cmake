@@ -4,6 +4,15 @@ include(GoogleTest)
 set(PELL_WARNINGS -Wall -Wextra)
 set(PELL_ASSET_DIR "${PROJECT_SOURCE_DIR}/assets")
 set(PELL_GENERATED_ASSET_DIR "${PROJECT_BINARY_DIR}/generated_assets")
+# Where the program finds them when it runs: the same folders, except on the web, whose page
+# packs them into its file system (host/backend/web).
+if(EMSCRIPTEN)
+  set(PELL_RUNTIME_ASSET_DIR /assets)
+  set(PELL_RUNTIME_GENERATED_ASSET_DIR /generated_assets)
+else()
+  set(PELL_RUNTIME_ASSET_DIR "${PELL_ASSET_DIR}")
+  set(PELL_RUNTIME_GENERATED_ASSET_DIR "${PELL_GENERATED_ASSET_DIR}")
+endif()
 
 # pell_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
 #              [REGISTER <function> REGISTER_HEADER <header>])
@@ -61,6 +70,7 @@ endfunction()
 # benchmark trees, which mirror the source folders; their own CMakeLists add no sub-folders).
 function(pell_add_nested_folders)
   file(GLOB_RECURSE lists RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(FILTER lists EXCLUDE REGEX "(^|/)node_modules/")  # the browser test's npm packages
   list(SORT lists)
   foreach(list_file IN LISTS lists)
     get_filename_component(dir "${list_file}" DIRECTORY)

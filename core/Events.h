@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/AtomicSharedPtr.h"
+
 namespace PellCore {
 
 template <class... Args>
@@ -114,7 +116,7 @@ private:
             if (m_slot.compare_exchange_weak(expected, next)) return;
         }
     }
-    std::atomic<std::shared_ptr<const List>> m_slot;
+    AtomicSharedPtr<const List> m_slot;
 };
 
 }  // namespace PellCore

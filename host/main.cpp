@@ -21,6 +21,7 @@
 #include "editor/EditorApp.h"
 #include "game/bot/LevelReport.h"
 #include "host/ClipRecorder.h"
+#include "host/FrameLoop.h"
 #include "host/FrameStatsOverlay.h"
 #include "host/HostOptions.h"
 #include "host/Modules.h"
@@ -182,11 +183,13 @@ int main(int argc, char** argv) {
     // give the same result on every machine.
     const bool realTime = window && !offscreen;
     auto last = std::chrono::steady_clock::now();
-    while (!engine::Application::QuitRequested() && !host::StopSignal() &&
-           (!options->frames || frames < *options->frames)) {
+    int failed = 0;
+    host::RunFrameLoop(*world, window.get(), [&]() -> bool {
+        if (engine::Application::QuitRequested() || host::StopSignal() || (options->frames && frames >= *options->frames))
+            return false;
         if (window) {
             window->PumpEvents(*world);
-            if (window->CloseRequested()) break;
+            if (window->CloseRequested()) return false;
         }
         float frameTime = fixedFrameTime;
         if (realTime) {
@@ -202,20 +205,24 @@ int main(int argc, char** argv) {
             std::string clipError;
             if (!recorder->AddFrame(window->ReadFrame(), window->GetWidth(), window->GetHeight(), clipError)) {
                 std::fprintf(stderr, "play: %s\n", clipError.c_str());
-                return 1;
+                failed = 1;
+                return false;
             }
         }
         if (window && !options->screenshot.empty() && lastFrame) {
             std::string shotError;
             if (!window->SaveScreenshot(options->screenshot, shotError)) {
                 std::fprintf(stderr, "play: %s\n", shotError.c_str());
-                return 1;
+                failed = 1;
+                return false;
             }
             std::printf("play: wrote %s (%dx%d)\n", options->screenshot.c_str(), window->GetWidth(), window->GetHeight());
         }
         if (window) window->Present();
-        if (!window && !options->frames && frames >= 600) break;  // headless without --frames: ten seconds of game time
-    }
+        if (!window && !options->frames && frames >= 600) return false;  // headless without --frames: ten seconds of game time
+        return true;
+    });
+    if (failed) return failed;
     if (offscreen && frames == 0) {
         std::fprintf(stderr, "play: no frame was drawn, so there is no screenshot\n");
         return 1;

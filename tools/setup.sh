@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and runs with. Does nothing when all are present.
+# Installs the Debian packages the project builds and runs with, and any named as arguments.
+# Does nothing when all are present.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core libasound2-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev time
   libimgui-dev clang libclang-rt-14-dev
 )
+PACKAGES+=("$@")  # a caller's own extra packages (tools/web/setup.sh)
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/savedata/FloatChars.h"
 #include "engine/core/Utf8.h"
 
 namespace PellCore {
@@ -116,9 +117,8 @@ void EncodeValue(const SaveValue& value, std::string& out) { std::visit(ValueWri
 std::string JsonSerializer::FormatNumber(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     // Scientific with 14 decimals rounds to 15 significant digits: "-d.dddddddddddddde+XX".
-    char buffer[40];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string scientific = FloatChars::ToScientific(value, 14);
+    std::string_view text(scientific);
     bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
     std::size_t e = text.find('e');
@@ -191,13 +191,13 @@ bool ParseFloat(std::string_view token, float& out) {
     }
     const char* first = token.data();
     const char* last = first + token.size();
-    auto [end, ec] = std::from_chars(first, last, out);
+    auto [end, ec] = FloatChars::FromChars(first, last, out);
     if (end != last || token.empty()) return false;
     if (ec == std::errc()) return true;
     // Out of a float's range: a magnitude too small to hold reads as the nearest float
     // (0 or a subnormal); one too large fails.
     double wide = 0;
-    auto [wideEnd, wideEc] = std::from_chars(first, last, wide);
+    auto [wideEnd, wideEc] = FloatChars::FromChars(first, last, wide);
     if (wideEc != std::errc() || wideEnd != last || std::fabs(wide) > FLT_MAX) return false;
     out = static_cast<float>(wide);
     return true;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/savedata/CoreBuckets.h"
+#include "core/savedata/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 
@@ -27,7 +28,7 @@ bool ParseFloatText(const std::string& text, float& out) {
     else if (text == "Infinity") out = std::numeric_limits<float>::infinity();
     else if (text == "-Infinity") out = -std::numeric_limits<float>::infinity();
     else {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        auto [end, ec] = FloatChars::FromChars(text.data(), text.data() + text.size(), out);
         return ec == std::errc() && end == text.data() + text.size() && !text.empty();
     }
     return true;

@@ -12,10 +12,11 @@
 // A routine may await another routine; the inner one then runs to its end first.
 // No threads are involved.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -1,14 +1,10 @@
 #include "engine/audio/backend/OpenALDevice.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/OpenALExtensions.h"
 #include "engine/audio/backend/QuietAudioLibraries.h"
 
 namespace engine::detail {
@@ -63,15 +59,10 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(bool loopbackOnly) {
         }
     }
     if (!impl.device) {
-        impl.device = alcLoopbackOpenDeviceSOFT(nullptr);
-        if (!impl.device) return nullptr;
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, SAMPLE_RATE, ALC_HRTF_SOFT, ALC_FALSE, 0};
-        impl.context = alcCreateContext(impl.device, attributes);
-        if (!impl.context) {
-            alcCloseDevice(impl.device);
-            return nullptr;
-        }
+        const LoopbackDevice loopback = OpenLoopbackDevice(SAMPLE_RATE);
+        if (!loopback.device) return nullptr;
+        impl.device = loopback.device;
+        impl.context = loopback.context;
         d->m_loopback = true;
         d->m_description = loopbackOnly ? "the loopback device (rendering on request)"
                                         : "the loopback device, silent (no sound device opened)";
@@ -136,8 +127,7 @@ void OpenALDevice::Start(std::uint32_t voice, const std::shared_ptr<const AudioC
         alGenBuffers(1, &buffer);
         alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.data(),
                      static_cast<ALsizei>(data.size() * sizeof(std::int16_t)), clip->GetSampleRate());
-        const ALint loopPoints[2] = {static_cast<ALint>(silence), static_cast<ALint>(data.size() / channels)};
-        alBufferiv(buffer, AL_LOOP_POINTS_SOFT, loopPoints);
+        SetLoopPoints(buffer, static_cast<int>(silence), static_cast<int>(data.size() / channels));
         alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
         m_impl->delayBuffers[voice] = buffer;
     }
@@ -204,7 +194,7 @@ void OpenALDevice::SetListener(const Vec3& position, const Vec3& forward, const 
 void OpenALDevice::Render(float* out, int frames) {
     if (!m_loopback || frames <= 0) return;
     MakeCurrent();
-    alcRenderSamplesSOFT(m_impl->device, out, frames);
+    RenderLoopback(m_impl->device, out, frames);
 }
 
 }  // namespace engine::detail

@@ -1,6 +1,6 @@
 #pragma once
 // The OpenAL Soft back end of the audio system: the device, voices (OpenAL sources) and the
-// buffers of the clips they play. Only OpenALDevice.cpp includes OpenAL.
+// buffers of the clips they play. Only the back end's sources include OpenAL.
 
 #include <cstdint>
 #include <memory>
