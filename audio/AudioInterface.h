@@ -14,14 +14,7 @@ namespace PellAudio {
 // "<mixer path>#<snapshot name>".
 class AudioInterface : public engine::Component, public AudioManager::IDelegate {
 public:
-    static void Describe(engine::TypeBuilder<AudioInterface>& t) {
-        t.Field("m_audioMixer", &AudioInterface::m_audioMixer)
-            .Field("m_allSnapshot", &AudioInterface::m_allSnapshot)
-            .Field("m_noneSnapshot", &AudioInterface::m_noneSnapshot)
-            .Field("m_musicSnapshot", &AudioInterface::m_musicSnapshot)
-            .Field("m_sfxSnapshot", &AudioInterface::m_sfxSnapshot)
-            .Field("m_audioSoundList", &AudioInterface::m_audioSoundList);
-    }
+    static void Describe(engine::TypeBuilder<AudioInterface>& t);
 
     std::shared_ptr<engine::AudioMixer> GetAudioMixer() override { return m_audioMixer; }
     std::shared_ptr<engine::AudioMixerSnapshot> GetAllSnapshot() override { return m_allSnapshot; }

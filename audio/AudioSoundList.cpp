@@ -3,7 +3,10 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Validation.h"
+#include "engine/core/detail/FieldTraits.h"
 
 std::string engine::FieldTraits<PellAudio::AudioClipReference>::Read(const Json& j, PellAudio::AudioClipReference& v,
                                                                      LoadContext& ctx) {

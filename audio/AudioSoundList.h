@@ -11,23 +11,7 @@ namespace PellAudio {
 
 class AudioSoundList : public engine::DataAsset {
 public:
-    static void Describe(engine::FieldBuilder<AudioSoundList>& f) {
-        f.Field("CannonExplosion", &AudioSoundList::CannonExplosion)
-            .Field("EnterBarrell", &AudioSoundList::EnterBarrell)
-            .Field("Grunts", &AudioSoundList::Grunts)
-            .Field("Impacts", &AudioSoundList::Impacts)
-            .Field("OffEdge", &AudioSoundList::OffEdge)
-            .Field("Win", &AudioSoundList::Win)
-            .Field("Pop", &AudioSoundList::Pop)
-            .Field("Death", &AudioSoundList::Death)
-            .Field("ButtonPositive", &AudioSoundList::ButtonPositive)
-            .Field("ButtonNegative", &AudioSoundList::ButtonNegative)
-            .Field("AutoButton", &AudioSoundList::AutoButton)
-            .Field("Talk", &AudioSoundList::Talk)
-            .Field("NewRecord", &AudioSoundList::NewRecord)
-            .Field("MusicMain", &AudioSoundList::MusicMain)
-            .Field("MusicMenu", &AudioSoundList::MusicMenu);
-    }
+    static void Describe(engine::FieldBuilder<AudioSoundList>& f);
 
     // A named sound that does not load leaves its entry silent; reported once when the list loads.
     void ReportFaults(engine::ValidationReport& report) const override;

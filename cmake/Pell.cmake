@@ -39,7 +39,9 @@ function(pell_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_testing GTest::gmock GTest::gtest GTest::gtest_main)
-  target_compile_options(${name} PRIVATE ${PELL_WARNINGS})
+  # Test code is half of the normal build's compile time and little of its run time (the work is
+  # in the libraries, still -O2): -O1 compiles it about a third faster.
+  target_compile_options(${name} PRIVATE ${PELL_WARNINGS} $<$<CONFIG:Release>:-O1>)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST

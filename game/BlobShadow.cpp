@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "game/Ragdoll.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 
 void CameraShake::Describe(engine::TypeBuilder<CameraShake>& t) { t.Field("m_frequency", &CameraShake::m_frequency); }
 

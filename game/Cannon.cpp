@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Validation.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Collider.h"
 #include "game/GameSounds.h"
 #include "game/GameplayEvents.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/Cannon.h"
 #include "game/GameplayEvents.h"
 #include "game/CameraShake.h"

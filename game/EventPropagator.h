@@ -6,9 +6,7 @@
 
 class EventPropagator : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<EventPropagator>& t) {
-        t.Field("m_event", &EventPropagator::m_event).Operation("PropagateEvent", &EventPropagator::PropagateEvent);
-    }
+    static void Describe(engine::TypeBuilder<EventPropagator>& t);
     void PropagateEvent() { m_event.Invoke(); }
 
     engine::ActionList m_event;

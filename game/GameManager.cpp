@@ -1,6 +1,7 @@
 #include "game/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/GameSounds.h"
 #include "game/GameplayEvents.h"
 #include "screens/GameScreenManager.h"

@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/detail/FieldTraits.h"
+#include "game/CameraFit.h"
 #include "game/Cannon.h"
 #include "game/CannonFuse.h"
 #include "game/EventPropagator.h"
@@ -22,6 +24,10 @@
 #include "game/Upright.h"
 #include "game/WinMoment.h"
 
+void EventPropagator::Describe(engine::TypeBuilder<EventPropagator>& t) {
+    t.Field("m_event", &EventPropagator::m_event).Operation("PropagateEvent", &EventPropagator::PropagateEvent);
+}
+
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::Get();
     registry.Register<GameManager>("GameManager");
@@ -39,6 +45,7 @@ void RegisterGameTypes() {
     registry.RegisterAsset<ProjectPalette, PellGameplay::SimplePaletteScriptable>("ProjectPalette");
     registry.Register<ProjectPaletteManager, PellGameplay::SimplePaletteManager>("ProjectPaletteManager");
     registry.Register<Recolour>("Recolour");
+    registry.Register<CameraFit>("CameraFit");
     registry.Register<BlobShadow>("BlobShadow");
     registry.Register<CameraShake>("CameraShake");
     registry.Register<CannonJuice>("CannonJuice");

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/Renderers.h"
 #include "game/Ragdoll.h"
 #include "game/TargetZone.h"

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/GameplayEvents.h"
 
 void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/Cannon.h"
 #include "game/detail/Rotation.h"
 

@@ -1,5 +1,6 @@
 #include "game/PlayerController.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Cannon.h"
 #include "game/GameplayEvents.h"

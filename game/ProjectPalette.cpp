@@ -6,6 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
+#include "engine/core/detail/FieldTraits.h"
+
+void ProjectPalette::Describe(engine::FieldBuilder<ProjectPalette>& f) {
+    f.Field("solidBackgroundColor", &ProjectPalette::solidBackgroundColor)
+        .Field("ragdollColor", &ProjectPalette::ragdollColor)
+        .Field("gradientTopColor", &ProjectPalette::gradientTopColor)
+        .Field("gradientBottomColor", &ProjectPalette::gradientBottomColor)
+        .Field("startingPlatformColor", &ProjectPalette::startingPlatformColor);
+}
 
 std::shared_ptr<ProjectPalette> ProjectPaletteManager::GetPalette(std::int32_t index) const {
     auto entry = GetPaletteForLevel(index);

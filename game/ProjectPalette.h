@@ -16,13 +16,7 @@ public:
     static constexpr float NOT_SET = std::numeric_limits<float>::quiet_NaN();
     static constexpr engine::Color UNSET{NOT_SET, NOT_SET, NOT_SET, NOT_SET};
 
-    static void Describe(engine::FieldBuilder<ProjectPalette>& f) {
-        f.Field("solidBackgroundColor", &ProjectPalette::solidBackgroundColor)
-            .Field("ragdollColor", &ProjectPalette::ragdollColor)
-            .Field("gradientTopColor", &ProjectPalette::gradientTopColor)
-            .Field("gradientBottomColor", &ProjectPalette::gradientBottomColor)
-            .Field("startingPlatformColor", &ProjectPalette::startingPlatformColor);
-    }
+    static void Describe(engine::FieldBuilder<ProjectPalette>& f);
 
     void ReportFaults(engine::ValidationReport& report) const override;
     // The colour as shown: the missing colour for one left out, channels clamped to 0..1.

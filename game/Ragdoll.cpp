@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/GameManager.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 
 void RagdollLook::Describe(engine::TypeBuilder<RagdollLook>& t) {
     t.Field("m_animator", &RagdollLook::m_animator)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/detail/PrimaryPointer.h"
 
 void SwipeDetector::Describe(engine::TypeBuilder<SwipeDetector>& t) {

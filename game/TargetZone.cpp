@@ -1,6 +1,7 @@
 #include "game/TargetZone.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 

@@ -7,7 +7,7 @@
 
 class Upright : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<Upright>&) {}
+    static void Describe(engine::TypeBuilder<Upright>& t);
     void OnFirstFrame() override { Straighten(); }
     void OnAfterFrame() override { Straighten(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 
 void WinMoment::Describe(engine::TypeBuilder<WinMoment>& t) {
     t.Field("m_slowScale", &WinMoment::m_slowScale).Field("m_duration", &WinMoment::m_duration);

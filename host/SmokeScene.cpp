@@ -2,8 +2,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace host {
+
+void SmokeSpinner::Describe(engine::TypeBuilder<SmokeSpinner>& t) {
+    t.Field("m_degreesPerSecond", &SmokeSpinner::m_degreesPerSecond);
+}
 
 void SmokeSpinner::OnFrame() { GetTransform().Rotate(m_degreesPerSecond * engine::Time::DeltaTime()); }
 

@@ -10,9 +10,7 @@ namespace host {
 // Turns its object at a steady rate.
 class SmokeSpinner : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<SmokeSpinner>& t) {
-        t.Field("m_degreesPerSecond", &SmokeSpinner::m_degreesPerSecond);
-    }
+    static void Describe(engine::TypeBuilder<SmokeSpinner>& t);
     void OnFrame() override;
 
     engine::Vec3 m_degreesPerSecond{0.f, 90.f, 0.f};

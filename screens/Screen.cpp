@@ -1,5 +1,6 @@
 #include "screens/Screen.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "screens/ScreenManager.h"
 
 namespace UI {

@@ -5,6 +5,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace UI {
 

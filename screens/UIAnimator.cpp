@@ -5,8 +5,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellCore::UI {
+
+void UIAnimator::UIAnimState::Describe(engine::FieldBuilder<UIAnimState>& f) {
+    f.Field("animationName", &UIAnimState::animationName)
+        .Field("isPositionRelative", &UIAnimState::isPositionRelative)
+        .Field("overrideFirstPosition", &UIAnimState::overrideFirstPosition);
+}
 
 std::int32_t UIAnimator::UIAnimState::GetAnimNameHash() const {
     if (animationNameHash == -1) animationNameHash = engine::AnimationController::StateNameHash(animationName);

@@ -36,11 +36,7 @@ public:
         mutable std::int32_t animationNameHash = -1;
 
         std::int32_t GetAnimNameHash() const;
-        static void Describe(engine::FieldBuilder<UIAnimState>& f) {
-            f.Field("animationName", &UIAnimState::animationName)
-                .Field("isPositionRelative", &UIAnimState::isPositionRelative)
-                .Field("overrideFirstPosition", &UIAnimState::overrideFirstPosition);
-        }
+        static void Describe(engine::FieldBuilder<UIAnimState>& f);
     };
 
     static void Describe(engine::TypeBuilder<UIAnimator>& t);

@@ -38,7 +38,7 @@ for size in 540x960 1080x2400 960x540; do
   shot capture 8 168 1 "$size"
   shot launch 8 191 1 "$size"
   shot win 1 380 1 "$size"
-  shot lose 8 425 2 "$size"
+  shot lose 8 460 2 "$size"
   shot path 10 200 1 "$size"
 done
 echo "screenshots: wrote $(ls "$out" | wc -l) pictures to $out"

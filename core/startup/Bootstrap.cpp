@@ -11,10 +11,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "haptics/HapticsAccess.h"
 #include "haptics/HapticsManager.h"
 
 namespace PellCore {
+
+void Bootstrap::Describe(engine::TypeBuilder<Bootstrap>& t) {
+    t.Field("m_coreUIInterface", &Bootstrap::m_coreUIInterface)
+        .Field("m_saveDataInterface", &Bootstrap::m_saveDataInterface)
+        .Field("m_audioInterface", &Bootstrap::m_audioInterface)
+        .Field("m_sceneExecutionOrder", &Bootstrap::m_sceneExecutionOrder);
+}
 
 using Events::CoreEvents;
 using PellHaptics::Haptics::HapticsManager;

@@ -45,12 +45,7 @@ class Bootstrap : public BaseBehaviour {
 public:
     static constexpr const char* PERMISSIONS_ASKED_KEY = "permissions_asked";
 
-    static void Describe(engine::TypeBuilder<Bootstrap>& t) {
-        t.Field("m_coreUIInterface", &Bootstrap::m_coreUIInterface)
-            .Field("m_saveDataInterface", &Bootstrap::m_saveDataInterface)
-            .Field("m_audioInterface", &Bootstrap::m_audioInterface)
-            .Field("m_sceneExecutionOrder", &Bootstrap::m_sceneExecutionOrder);
-    }
+    static void Describe(engine::TypeBuilder<Bootstrap>& t);
 
     Bootstrap();
     ~Bootstrap() override;

@@ -10,11 +10,7 @@ namespace PellCore::Interface {
 // The start-up object's supply of pop-up templates and the pop-up canvas.
 class CoreUIInterface : public BaseBehaviour, public UI::CoreUI::IDelegate {
 public:
-    static void Describe(engine::TypeBuilder<CoreUIInterface>& t) {
-        t.Field("m_popUpInfo", &CoreUIInterface::m_popUpInfo)
-            .Field("m_popUpForceConnection", &CoreUIInterface::m_popUpForceConnection)
-            .Field("m_canvas", &CoreUIInterface::m_canvas);
-    }
+    static void Describe(engine::TypeBuilder<CoreUIInterface>& t);
 
     std::shared_ptr<const engine::Template> GetInfoPopUp() override { return m_popUpInfo; }
     std::shared_ptr<const engine::Template> GetForceConnectionPopUp() override { return m_popUpForceConnection; }

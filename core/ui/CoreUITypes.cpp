@@ -3,6 +3,7 @@
 #include "core/ui/CoreUIInterface.h"
 #include "core/ui/PopUps.h"
 #include "core/ui/Widgets.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellCore::UI {
 
@@ -17,3 +18,13 @@ void RegisterCoreUITypes() {
 }
 
 }  // namespace PellCore::UI
+
+namespace PellCore::Interface {
+
+void CoreUIInterface::Describe(engine::TypeBuilder<CoreUIInterface>& t) {
+    t.Field("m_popUpInfo", &CoreUIInterface::m_popUpInfo)
+        .Field("m_popUpForceConnection", &CoreUIInterface::m_popUpForceConnection)
+        .Field("m_canvas", &CoreUIInterface::m_canvas);
+}
+
+}  // namespace PellCore::Interface

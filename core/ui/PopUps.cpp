@@ -7,10 +7,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/ui/Canvas.h"
 #include "screens/UIAnimator.h"
 
 namespace PellCore::UI {
+
+void PopUpBase::Describe(engine::TypeBuilder<PopUpBase>& t) {
+    t.Operation("OnClosedPopUpPressed", &PopUpBase::OnClosedPopUpPressed);
+}
+
+void PopUpInfo::Describe(engine::TypeBuilder<PopUpInfo>& t) {
+    t.Field("m_bodyText", &PopUpInfo::m_bodyText);
+}
 
 using Events::CoreEvents;
 using Events::UIEvents;

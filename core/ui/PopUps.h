@@ -25,9 +25,7 @@ class PopUpBase : public BaseBehaviour {
 public:
     static constexpr std::string_view ANIM_OUTRO = "Outro";
 
-    static void Describe(engine::TypeBuilder<PopUpBase>& t) {
-        t.Operation("OnClosedPopUpPressed", &PopUpBase::OnClosedPopUpPressed);
-    }
+    static void Describe(engine::TypeBuilder<PopUpBase>& t);
 
     ~PopUpBase() override = 0;
 
@@ -69,7 +67,7 @@ private:
 // The information pop-up: a body text and a close button.
 class PopUpInfo : public PopUpBase {
 public:
-    static void Describe(engine::TypeBuilder<PopUpInfo>& t) { t.Field("m_bodyText", &PopUpInfo::m_bodyText); }
+    static void Describe(engine::TypeBuilder<PopUpInfo>& t);
 
     // A non-empty bodyTextOverride replaces the template's body text.
     void Init(std::string_view bodyTextOverride);

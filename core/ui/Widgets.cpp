@@ -1,8 +1,24 @@
 #include "core/ui/Widgets.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/Screen.h"
 
 namespace PellCore::UI {
+
+void LoadingSpinnerWidget::Describe(engine::TypeBuilder<LoadingSpinnerWidget>& t) {
+    t.Field("m_turnOnObjects", &LoadingSpinnerWidget::m_turnOnObjects)
+        .Operation("AddRequest", &LoadingSpinnerWidget::AddRequest)
+        .Operation("RemoveRequest", &LoadingSpinnerWidget::RemoveRequest)
+        .Operation("Clear", &LoadingSpinnerWidget::Clear);
+}
+
+void PellamCanvas::Describe(engine::TypeBuilder<PellamCanvas>& t) {
+    t.Field("m_canvas", &PellamCanvas::m_canvas)
+        .Field("m_backgroundImage", &PellamCanvas::m_backgroundImage)
+        .Field("m_bgSprite", &PellamCanvas::m_bgSprite)
+        .Field("m_useTopSafeArea", &PellamCanvas::m_useTopSafeArea)
+        .Field("m_useBottomSafeArea", &PellamCanvas::m_useBottomSafeArea);
+}
 
 void LoadingSpinnerWidget::AddRequest() {
     ++m_numPendingRequests;

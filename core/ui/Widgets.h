@@ -18,12 +18,7 @@ namespace PellCore::UI {
 // Hidden from creation until its first request; the count never goes below 0.
 class LoadingSpinnerWidget : public BaseBehaviour {
 public:
-    static void Describe(engine::TypeBuilder<LoadingSpinnerWidget>& t) {
-        t.Field("m_turnOnObjects", &LoadingSpinnerWidget::m_turnOnObjects)
-            .Operation("AddRequest", &LoadingSpinnerWidget::AddRequest)
-            .Operation("RemoveRequest", &LoadingSpinnerWidget::RemoveRequest)
-            .Operation("Clear", &LoadingSpinnerWidget::Clear);
-    }
+    static void Describe(engine::TypeBuilder<LoadingSpinnerWidget>& t);
 
     void OnCreate() override { SetVisible(false); }
 
@@ -46,13 +41,7 @@ private:
 // screen size changes.
 class PellamCanvas : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<PellamCanvas>& t) {
-        t.Field("m_canvas", &PellamCanvas::m_canvas)
-            .Field("m_backgroundImage", &PellamCanvas::m_backgroundImage)
-            .Field("m_bgSprite", &PellamCanvas::m_bgSprite)
-            .Field("m_useTopSafeArea", &PellamCanvas::m_useTopSafeArea)
-            .Field("m_useBottomSafeArea", &PellamCanvas::m_useBottomSafeArea);
-    }
+    static void Describe(engine::TypeBuilder<PellamCanvas>& t);
 
     void OnFirstFrame() override;
     void OnFrame() override;

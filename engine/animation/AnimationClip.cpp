@@ -1,11 +1,28 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/core/detail/FieldTraits.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Validation.h"
 
 namespace engine {
+
+void ClipCurve::Describe(FieldBuilder<ClipCurve>& f) {
+    f.Field("path", &ClipCurve::path).Field("property", &ClipCurve::property).Field("curve", &ClipCurve::curve);
+}
+
+void ClipEvent::Describe(FieldBuilder<ClipEvent>& f) {
+    f.Field("time", &ClipEvent::time).Field("operation", &ClipEvent::operation);
+}
+
+void AnimationClip::Describe(FieldBuilder<AnimationClip>& f) {
+    f.Field("m_length", &AnimationClip::m_length)
+        .Field("m_loop", &AnimationClip::m_loop)
+        .Field("m_curves", &AnimationClip::m_curves)
+        .Field("m_events", &AnimationClip::m_events);
+}
 
 std::string AnimationClip::Validate() {
     std::stable_sort(m_events.begin(), m_events.end(),

@@ -26,28 +26,19 @@ struct ClipCurve {
     std::string path;
     std::string property;
     Curve curve;
-    static void Describe(FieldBuilder<ClipCurve>& f) {
-        f.Field("path", &ClipCurve::path).Field("property", &ClipCurve::property).Field("curve", &ClipCurve::curve);
-    }
+    static void Describe(FieldBuilder<ClipCurve>& f);
 };
 
 // Calls the operation on the animated object's components (InvokeOperation, no argument).
 struct ClipEvent {
     float time = 0.f;
     std::string operation;
-    static void Describe(FieldBuilder<ClipEvent>& f) {
-        f.Field("time", &ClipEvent::time).Field("operation", &ClipEvent::operation);
-    }
+    static void Describe(FieldBuilder<ClipEvent>& f);
 };
 
 class AnimationClip : public DataAsset {
 public:
-    static void Describe(FieldBuilder<AnimationClip>& f) {
-        f.Field("m_length", &AnimationClip::m_length)
-            .Field("m_loop", &AnimationClip::m_loop)
-            .Field("m_curves", &AnimationClip::m_curves)
-            .Field("m_events", &AnimationClip::m_events);
-    }
+    static void Describe(FieldBuilder<AnimationClip>& f);
     std::string Validate() override;
     void ReportFaults(ValidationReport& report) const override;
 

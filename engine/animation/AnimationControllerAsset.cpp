@@ -1,8 +1,37 @@
 #include "engine/animation/AnimationControllerAsset.h"
 
+#include "engine/core/detail/FieldTraits.h"
+
 #include <cmath>
 
 namespace engine {
+
+void AnimationParameter::Describe(FieldBuilder<AnimationParameter>& f) {
+    f.Field("name", &AnimationParameter::name).Field("defaultValue", &AnimationParameter::defaultValue);
+}
+
+void AnimationState::Describe(FieldBuilder<AnimationState>& f) {
+    f.Field("name", &AnimationState::name).Field("clip", &AnimationState::clip).Field("speed", &AnimationState::speed);
+}
+
+void AnimationCondition::Describe(FieldBuilder<AnimationCondition>& f) {
+    f.Field("parameter", &AnimationCondition::parameter).Field("value", &AnimationCondition::value);
+}
+
+void AnimationTransition::Describe(FieldBuilder<AnimationTransition>& f) {
+    f.Field("from", &AnimationTransition::from)
+        .Field("to", &AnimationTransition::to)
+        .Field("conditions", &AnimationTransition::conditions)
+        .Field("hasExitTime", &AnimationTransition::hasExitTime)
+        .Field("exitTime", &AnimationTransition::exitTime);
+}
+
+void AnimationControllerAsset::Describe(FieldBuilder<AnimationControllerAsset>& f) {
+    f.Field("m_parameters", &AnimationControllerAsset::m_parameters)
+        .Field("m_states", &AnimationControllerAsset::m_states)
+        .Field("m_defaultState", &AnimationControllerAsset::m_defaultState)
+        .Field("m_transitions", &AnimationControllerAsset::m_transitions);
+}
 
 int AnimationControllerAsset::FindState(std::string_view name) const {
     for (std::size_t i = 0; i < m_states.size(); ++i)

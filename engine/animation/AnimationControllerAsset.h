@@ -29,26 +29,20 @@ namespace engine {
 struct AnimationParameter {
     std::string name;
     bool defaultValue = false;
-    static void Describe(FieldBuilder<AnimationParameter>& f) {
-        f.Field("name", &AnimationParameter::name).Field("defaultValue", &AnimationParameter::defaultValue);
-    }
+    static void Describe(FieldBuilder<AnimationParameter>& f);
 };
 
 struct AnimationState {
     std::string name;
     std::shared_ptr<AnimationClip> clip;  // none: an empty state
     float speed = 1.f;
-    static void Describe(FieldBuilder<AnimationState>& f) {
-        f.Field("name", &AnimationState::name).Field("clip", &AnimationState::clip).Field("speed", &AnimationState::speed);
-    }
+    static void Describe(FieldBuilder<AnimationState>& f);
 };
 
 struct AnimationCondition {
     std::string parameter;
     bool value = true;
-    static void Describe(FieldBuilder<AnimationCondition>& f) {
-        f.Field("parameter", &AnimationCondition::parameter).Field("value", &AnimationCondition::value);
-    }
+    static void Describe(FieldBuilder<AnimationCondition>& f);
 };
 
 struct AnimationTransition {
@@ -57,23 +51,12 @@ struct AnimationTransition {
     std::vector<AnimationCondition> conditions;
     bool hasExitTime = false;
     float exitTime = 1.f;  // normalised
-    static void Describe(FieldBuilder<AnimationTransition>& f) {
-        f.Field("from", &AnimationTransition::from)
-            .Field("to", &AnimationTransition::to)
-            .Field("conditions", &AnimationTransition::conditions)
-            .Field("hasExitTime", &AnimationTransition::hasExitTime)
-            .Field("exitTime", &AnimationTransition::exitTime);
-    }
+    static void Describe(FieldBuilder<AnimationTransition>& f);
 };
 
 class AnimationControllerAsset : public DataAsset {
 public:
-    static void Describe(FieldBuilder<AnimationControllerAsset>& f) {
-        f.Field("m_parameters", &AnimationControllerAsset::m_parameters)
-            .Field("m_states", &AnimationControllerAsset::m_states)
-            .Field("m_defaultState", &AnimationControllerAsset::m_defaultState)
-            .Field("m_transitions", &AnimationControllerAsset::m_transitions);
-    }
+    static void Describe(FieldBuilder<AnimationControllerAsset>& f);
     // Checks that every name used refers to a state or parameter that exists.
     std::string Validate() override;
 

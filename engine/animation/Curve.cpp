@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Validation.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine {
 
@@ -51,7 +54,7 @@ Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) { return Curve({{
 
 Curve Curve::Constant(float value) { return Curve({{0, value, 0, 0}, {1, value, 0, 0}}); }
 
-std::string FieldTraits<Curve>::Read(const Json& j, Curve& v, LoadContext&) {
+std::string FieldTraits<Curve>::Read(const Json& j, Curve& v, LoadContext& ctx) {
     const Json* keys = &j;
     if (j.is_object()) {
         if (!j.contains("keys")) return "expected { \"keys\": [...] }";
@@ -70,8 +73,8 @@ std::string FieldTraits<Curve>::Read(const Json& j, Curve& v, LoadContext&) {
                 if (std::string(name) == "time" || std::string(name) == "value") return at + name + ": missing";
                 continue;
             }
-            if (!k[name].is_number()) return at + name + ": expected a number";
-            *field = k[name].get<float>();
+            std::string error = FieldTraits<float>::Read(k[name], *field, ctx);
+            if (!error.empty()) return at + name + ": " + error;
         }
         out.push_back(key);
     }

@@ -2,9 +2,24 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine {
+
+void AudioMixerGroup::Describe(FieldBuilder<AudioMixerGroup>& f) {
+    f.Field("m_name", &AudioMixerGroup::m_name).Field("m_volume", &AudioMixerGroup::m_volume);
+}
+
+void AudioMixerSnapshot::Describe(FieldBuilder<AudioMixerSnapshot>& f) {
+    f.Field("m_name", &AudioMixerSnapshot::m_name).Field("m_volumes", &AudioMixerSnapshot::m_volumes);
+}
+
+void AudioMixer::Describe(FieldBuilder<AudioMixer>& f) {
+    f.Field("m_groups", &AudioMixer::m_groups).Field("m_snapshots", &AudioMixer::m_snapshots);
+}
 
 namespace {
 double Now() {
@@ -109,5 +124,26 @@ std::string ReadMixerPart(const Json& j, LoadContext& ctx, std::shared_ptr<Audio
 }
 
 }  // namespace detail
+
+template <class Part>
+std::string MixerPartFieldTraits<Part>::Read(const Json& j, std::shared_ptr<Part>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v.reset();
+        return {};
+    }
+    std::shared_ptr<AudioMixer> mixer;
+    std::string name;
+    std::string error = detail::ReadMixerPart(j, ctx, mixer, name);
+    if (!error.empty()) return error;
+    if constexpr (std::is_same_v<Part, AudioMixerGroup>)
+        v = mixer->FindGroup(name);
+    else
+        v = mixer->FindSnapshot(name);
+    if (!v) return "the mixer \"" + mixer->GetAssetPath() + "\" has no part named \"" + name + "\"";
+    return {};
+}
+
+template struct MixerPartFieldTraits<AudioMixerGroup>;
+template struct MixerPartFieldTraits<AudioMixerSnapshot>;
 
 }  // namespace engine

@@ -26,9 +26,7 @@ class AudioMixer;
 
 class AudioMixerGroup {
 public:
-    static void Describe(FieldBuilder<AudioMixerGroup>& f) {
-        f.Field("m_name", &AudioMixerGroup::m_name).Field("m_volume", &AudioMixerGroup::m_volume);
-    }
+    static void Describe(FieldBuilder<AudioMixerGroup>& f);
     const std::string& GetName() const { return m_name; }
     int GetIndex() const { return m_index; }
     AudioMixer& GetMixer() const { return *m_mixer; }
@@ -44,9 +42,7 @@ private:
 
 class AudioMixerSnapshot {
 public:
-    static void Describe(FieldBuilder<AudioMixerSnapshot>& f) {
-        f.Field("m_name", &AudioMixerSnapshot::m_name).Field("m_volumes", &AudioMixerSnapshot::m_volumes);
-    }
+    static void Describe(FieldBuilder<AudioMixerSnapshot>& f);
     const std::string& GetName() const { return m_name; }
     AudioMixer& GetMixer() const { return *m_mixer; }
     // Moves the mixer's group volumes linearly to this snapshot's over the given seconds of
@@ -63,9 +59,7 @@ private:
 
 class AudioMixer : public DataAsset, public std::enable_shared_from_this<AudioMixer> {
 public:
-    static void Describe(FieldBuilder<AudioMixer>& f) {
-        f.Field("m_groups", &AudioMixer::m_groups).Field("m_snapshots", &AudioMixer::m_snapshots);
-    }
+    static void Describe(FieldBuilder<AudioMixer>& f);
     std::string Validate() override;
 
     // Groups whose name begins with the text, in the mixer's order; the empty text matches all.
@@ -96,24 +90,10 @@ namespace detail {
 std::string ReadMixerPart(const Json& j, LoadContext& ctx, std::shared_ptr<AudioMixer>& mixer, std::string& part);
 }  // namespace detail
 
+// Read is defined in AudioMixer.cpp for groups and snapshots.
 template <class Part>
 struct MixerPartFieldTraits {
-    static std::string Read(const Json& j, std::shared_ptr<Part>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return {};
-        }
-        std::shared_ptr<AudioMixer> mixer;
-        std::string name;
-        std::string error = detail::ReadMixerPart(j, ctx, mixer, name);
-        if (!error.empty()) return error;
-        if constexpr (std::is_same_v<Part, AudioMixerGroup>)
-            v = mixer->FindGroup(name);
-        else
-            v = mixer->FindSnapshot(name);
-        if (!v) return "the mixer \"" + mixer->GetAssetPath() + "\" has no part named \"" + name + "\"";
-        return {};
-    }
+    static std::string Read(const Json& j, std::shared_ptr<Part>& v, LoadContext& ctx);
     static void Copy(const std::shared_ptr<Part>& s, std::shared_ptr<Part>& d, CopyContext&) { d = s; }
 };
 template <>

@@ -5,8 +5,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine {
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+    t.Field("m_clip", &AudioSource::m_clip)
+        .Field("m_outputAudioMixerGroup", &AudioSource::m_outputAudioMixerGroup)
+        .Field("m_volume", &AudioSource::m_volume)
+        .Field("m_pitch", &AudioSource::m_pitch)
+        .Field("m_loop", &AudioSource::m_loop)
+        .Field("m_playOnAwake", &AudioSource::m_playOnAwake)
+        .Field("m_spatial", &AudioSource::m_spatial)
+        .Field("m_minDistance", &AudioSource::m_minDistance)
+        .Field("m_maxDistance", &AudioSource::m_maxDistance)
+        .Operation("Play", static_cast<void (AudioSource::*)()>(&AudioSource::Play))
+        .Operation("Stop", &AudioSource::Stop)
+        .Operation("Pause", &AudioSource::Pause)
+        .Operation("UnPause", &AudioSource::UnPause);
+}
 
 AudioSystem* AudioSource::System() const {
     World* world = GetWorld();

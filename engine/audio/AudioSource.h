@@ -25,21 +25,7 @@ public:
     // Delays are counted in frames at this rate, whatever the device's rate.
     static constexpr int DELAY_SAMPLE_RATE = 44100;
 
-    static void Describe(TypeBuilder<AudioSource>& t) {
-        t.Field("m_clip", &AudioSource::m_clip)
-            .Field("m_outputAudioMixerGroup", &AudioSource::m_outputAudioMixerGroup)
-            .Field("m_volume", &AudioSource::m_volume)
-            .Field("m_pitch", &AudioSource::m_pitch)
-            .Field("m_loop", &AudioSource::m_loop)
-            .Field("m_playOnAwake", &AudioSource::m_playOnAwake)
-            .Field("m_spatial", &AudioSource::m_spatial)
-            .Field("m_minDistance", &AudioSource::m_minDistance)
-            .Field("m_maxDistance", &AudioSource::m_maxDistance)
-            .Operation("Play", static_cast<void (AudioSource::*)()>(&AudioSource::Play))
-            .Operation("Stop", &AudioSource::Stop)
-            .Operation("Pause", &AudioSource::Pause)
-            .Operation("UnPause", &AudioSource::UnPause);
-    }
+    static void Describe(TypeBuilder<AudioSource>& t);
 
     // Plays m_clip from its start, replacing what the source played (one-shots go on).
     void Play() { Play(0); }

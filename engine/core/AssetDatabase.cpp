@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/core/Layers.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FileRead.h"
+#include "engine/core/HierarchyCopy.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/detail/ObjectAccess.h"
 
 namespace engine {
@@ -49,7 +53,8 @@ struct Builder {
         return e.empty() || Fail(Where(path) + key + ": " + e);
     }
 
-    std::shared_ptr<SceneObject> Build(const Json& j, const std::string& parentPath) {
+    // depth: 1 for the file's top-level objects.
+    std::shared_ptr<SceneObject> Build(const Json& j, const std::string& parentPath, int depth) {
         if (!j.is_object()) {
             Fail(file + ": " + (parentPath.empty() ? "objects" : parentPath) + ": expected an object, found " +
                  detail::JsonTypeName(j));
@@ -75,6 +80,11 @@ struct Builder {
                 Fail(Where(parentPath.empty() ? name : parentPath + "/" + name) + "template: " + loaded.ErrorText());
                 return nullptr;
             }
+            if (depth + loaded.Value()->GetHeight() - 1 > MAX_OBJECT_DEPTH) {
+                Fail(Where(parentPath.empty() ? name : parentPath + "/" + name) + "template: objects nested deeper than " +
+                     std::to_string(MAX_OBJECT_DEPTH) + " levels");
+                return nullptr;
+            }
             object = CopyHierarchy(loaded.Value()->GetRoot());
             if (j.contains("name")) object->SetName(name);
         } else {
@@ -89,12 +99,14 @@ struct Builder {
         }
         if (j.contains("layer")) {
             const Json& l = j["layer"];
-            int layer = -1;
-            if (l.is_number_integer()) layer = l.get<int>();
-            if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-            if (layer < 0 || layer >= Layers::COUNT)
-                return Fail(Where(path) + "layer: unknown layer " + l.dump()), nullptr;
-            object->SetLayer(layer);
+            std::int64_t layer = -1;
+            if (l.is_string()) {
+                layer = Layers::NameToLayer(l.get<std::string>());
+                if (layer < 0) return Fail(Where(path) + "layer: unknown layer " + detail::JsonTypeName(l)), nullptr;
+            } else if (std::string e = detail::ReadSigned(l, 0, Layers::COUNT - 1, layer); !e.empty()) {
+                return Fail(Where(path) + "layer: expected a layer name or " + e.substr(e.find("a whole number"))), nullptr;
+            }
+            object->SetLayer(static_cast<int>(layer));
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) return Fail(Where(path) + "active: expected true or false"), nullptr;
@@ -136,8 +148,12 @@ struct Builder {
         if (j.contains("children")) {
             const Json& list = j["children"];
             if (!list.is_array()) return Fail(Where(path) + "children: expected a list"), nullptr;
+            if (!list.empty() && depth >= MAX_OBJECT_DEPTH)
+                return Fail(Where(path) + "children: objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) +
+                            " levels"),
+                       nullptr;
             for (const Json& child : list) {
-                auto built = Build(child, path);
+                auto built = Build(child, path, depth + 1);
                 if (!built) return nullptr;
                 ObjectAccess::AdoptDetached(*object, std::move(built));
             }
@@ -160,7 +176,7 @@ struct Builder {
             if (it.key() == "type" || it.key() == "enabled" || it.key() == "object") continue;
             const FieldInfo* field = p.type->FindField(it.key());
             if (!field) return Fail(Where(p.objectPath) + p.type->name + "." + it.key() + ": no such field");
-            std::string e = field->read(it.value(), field->owner->ObjectOf(p.component), ctx);
+            std::string e = detail::ReadField(*field, it.value(), field->owner->ObjectOf(p.component), ctx);
             if (!e.empty()) return Fail(Where(p.objectPath) + p.type->name + "." + it.key() + ": " + e);
         }
         return true;
@@ -171,7 +187,13 @@ struct Builder {
             for (const Json& entry : *o.json) {
                 if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
                     return Fail(Where(o.ownerPath) + "overrides: each entry needs a \"type\"");
-                std::string sub = entry.value("object", std::string());
+                std::string sub;
+                if (entry.contains("object")) {
+                    if (!entry["object"].is_string())
+                        return Fail(Where(o.ownerPath) + "overrides: object: expected the path of an object in the template, found " +
+                                    detail::JsonTypeName(entry["object"]));
+                    sub = entry["object"].get<std::string>();
+                }
                 SceneObject* target = o.owner;
                 if (!sub.empty()) {
                     Transform* t = o.owner->GetTransform().Find(sub);
@@ -183,7 +205,8 @@ struct Builder {
                 Component* component = nullptr;
                 const TypeInfo* actual = nullptr;
                 for (auto& c : target->GetAllComponents()) {
-                    const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(*c));
+                    const Component& candidate = *c;
+                    const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(candidate));
                     if (wanted && info && info->IsA(*wanted)) {
                         component = c.get();
                         actual = info;
@@ -200,6 +223,16 @@ struct Builder {
 };
 
 }  // namespace
+
+Template::Template(std::shared_ptr<SceneObject> root) : m_root(std::move(root)) {
+    std::vector<std::pair<const SceneObject*, int>> open{{m_root.get(), 1}};
+    while (!open.empty()) {
+        auto [object, level] = open.back();
+        open.pop_back();
+        m_height = std::max(m_height, level);
+        for (auto& child : object->GetChildren()) open.emplace_back(child.get(), level + 1);
+    }
+}
 
 std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view path,
                                                             const std::vector<std::string>& extensions) const {
@@ -229,23 +262,35 @@ std::string AssetDatabase::DisplayName(const std::filesystem::path& file) const 
 Result<Json> AssetDatabase::ReadJson(std::string_view path) {
     auto file = Resolve(path, {".json"});
     if (!file) return Error{"asset \"" + std::string(path) + "\" not found (looked for " + std::string(path) + ".json)"};
+    constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
+    std::error_code ec;
+    if (std::filesystem::file_size(*file, ec) > MAX_FILE_BYTES && !ec)
+        return Error{DisplayName(*file) + ": larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB"};
     auto text = ReadWholeFile(*file);
     if (!text) return Error{DisplayName(*file) + ": cannot be read"};
-    try {
-        return Json::parse(text.Value());
-    } catch (const Json::parse_error& e) {
-        return Error{DisplayName(*file) + ": not valid JSON: " + e.what()};
-    }
+    auto json = ReadJsonText(text.Value());
+    if (!json.Ok()) return Error{DisplayName(*file) + ": " + json.ErrorText()};
+    return json;
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildObjects(const Json& document,
+                                                                               const std::string& file) {
+    // The builder checks every value before it reads it; this is the guard for what it misses.
+    try {
+        return BuildChecked(document, file);
+    } catch (const Json::exception& e) {
+        return Error{file + ": unreadable value: " + e.what()};
+    }
+}
+
+Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildChecked(const Json& document,
                                                                                const std::string& file) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         return Error{file + ": expected an object with an \"objects\" list"};
     Builder builder{*this, file, {}, {}, {}, {}};
     std::vector<std::shared_ptr<SceneObject>> roots;
     for (const Json& j : document["objects"]) {
-        auto built = builder.Build(j, "");
+        auto built = builder.Build(j, "", 1);
         if (!built) return Error{builder.error};
         roots.push_back(std::move(built));
     }
@@ -275,6 +320,13 @@ Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildObjects(co
         if (checked.insert(p.component).second) ValidateComponent(*p.component, p.objectPath, faults);
     faults.LogErrors();
     return roots;
+}
+
+Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildObjectsFromText(std::string_view text,
+                                                                                       const std::string& file) {
+    auto json = ReadJsonText(text);
+    if (!json.Ok()) return Error{file + ": " + json.ErrorText()};
+    return BuildObjects(json.Value(), file);
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::LoadSceneDescription(std::string_view path) {
@@ -307,6 +359,10 @@ Result<std::shared_ptr<DataAsset>> AssetDatabase::LoadAny(std::type_index type, 
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
     if (std::find(m_loading.begin(), m_loading.end(), key) != m_loading.end())
         return Error{"asset \"" + std::string(path) + "\" refers to itself"};
+    if (m_loading.size() >= static_cast<std::size_t>(MAX_LOAD_DEPTH))
+        return Error{"asset \"" + std::string(path) + "\": assets load one another more than " +
+                     std::to_string(MAX_LOAD_DEPTH) + " deep (from \"" + m_loading.front().substr(m_loading.front().find(':') + 1) +
+                     "\")"};
     m_loading.push_back(key);
     struct PopGuard {
         std::vector<std::string>& v;
@@ -342,7 +398,7 @@ Result<std::shared_ptr<DataAsset>> AssetDatabase::LoadAny(std::type_index type, 
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
             return Error{file + ": expected an object with a \"type\""};
         const TypeInfo* info = TypeRegistry::Get().Find(j["type"].get<std::string>());
-        if (!info || !info->createAsset) return Error{file + ": type: unknown asset type " + j["type"].dump()};
+        if (!info || !info->createAsset) return Error{file + ": type: unknown asset type " + detail::JsonTypeName(j["type"])};
         const TypeInfo* wanted = TypeRegistry::Get().FindByType(type);
         if (wanted && !info->IsA(*wanted))
             return Error{file + ": type: " + info->name + " is not a " + wanted->name};
@@ -354,7 +410,7 @@ Result<std::shared_ptr<DataAsset>> AssetDatabase::LoadAny(std::type_index type, 
             if (it.key() == "type") continue;
             const FieldInfo* field = info->FindField(it.key());
             if (!field) return Error{file + ": " + info->name + "." + it.key() + ": no such field"};
-            std::string e = field->read(it.value(), field->owner->ObjectOf(asset.get()), ctx);
+            std::string e = detail::ReadField(*field, it.value(), field->owner->ObjectOf(asset.get()), ctx);
             if (!e.empty()) return Error{file + ": " + info->name + "." + it.key() + ": " + e};
         }
         std::string invalid = asset->Validate();

@@ -17,6 +17,9 @@
 // A reference field holds the path of an object of the same file from the top level
 // ("Cannon/Barrel"), or null; an asset field holds an asset path.
 // Data asset files: { "type": "SimplePaletteScriptable", <fields> }.
+// Objects nest at most MAX_OBJECT_DEPTH levels, counting the levels of the templates they copy,
+// and assets load one another (templates in templates, assets in fields) at most
+// MAX_LOAD_DEPTH deep: the builder, the copier and the frame loop walk hierarchies recursively.
 
 #include <filesystem>
 #include <functional>
@@ -27,11 +30,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Result.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
+inline constexpr int MAX_OBJECT_DEPTH = 100;
+inline constexpr int MAX_LOAD_DEPTH = 32;
 class ValidationReport;
 
 // Base of every shared asset (templates, data assets, clips, pictures, ...).
@@ -53,12 +59,15 @@ private:
 // A loaded template: a detached hierarchy that World::Instantiate copies.
 class Template : public DataAsset {
 public:
-    explicit Template(std::shared_ptr<SceneObject> root) : m_root(std::move(root)) {}
+    explicit Template(std::shared_ptr<SceneObject> root);
     const SceneObject& GetRoot() const { return *m_root; }
     SceneObject& GetRootMutable() { return *m_root; }
+    // Levels of objects, the root's included.
+    int GetHeight() const { return m_height; }
 
 private:
     std::shared_ptr<SceneObject> m_root;
+    int m_height = 1;
 };
 
 class AssetDatabase {
@@ -100,7 +109,10 @@ public:
     Result<std::vector<std::shared_ptr<SceneObject>>> LoadSceneDescription(std::string_view path);
     // Builds objects from an already parsed document ("objects": [...]); file names the source in errors.
     Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjects(const Json& document, const std::string& file);
+    // The same from JSON text (scenes written in code), read as files are.
+    Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjectsFromText(std::string_view text, const std::string& file);
 
+    // The parsed document of "<path>.json"; errors name the file, the line and the key path.
     Result<Json> ReadJson(std::string_view path);
     // Forgets kept assets that nothing else holds.
     void UnloadUnused();
@@ -108,6 +120,7 @@ public:
 
 private:
     Result<std::shared_ptr<DataAsset>> LoadAny(std::type_index type, std::string_view path);
+    Result<std::vector<std::shared_ptr<SceneObject>>> BuildChecked(const Json& document, const std::string& file);
     struct LoaderEntry {
         std::vector<std::string> extensions;
         Loader loader;
@@ -129,21 +142,12 @@ Result<std::shared_ptr<T>> AssetDatabase::Load(std::string_view path) {
     return typed;
 }
 
-// An asset field: its path, or null for none.
-template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAsset, std::remove_const_t<T>>>> {
-    static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return {};
-        }
-        if (!j.is_string()) return "expected an asset path, found " + detail::JsonTypeName(j);
-        if (!ctx.assets) return "no asset database to load \"" + j.get<std::string>() + "\"";
-        auto loaded = ctx.assets->Load<std::remove_const_t<T>>(j.get<std::string>());
-        if (!loaded.Ok()) return loaded.ErrorText();
-        v = loaded.Value();
-        return {};
-    }
+// An asset field whose file type needs a loader, registered on first use (sprites, fonts):
+//   template <> struct FieldTraits<std::shared_ptr<Sprite>> : LoadedAssetFieldTraits<Sprite, &RegisterSpriteLoader> {};
+// Read is defined in engine/core/detail/FieldTraits.h.
+template <class T, void (*RegisterLoader)(AssetDatabase&)>
+struct LoadedAssetFieldTraits {
+    static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx);
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CopyContext&) { d = s; }
 };
 

@@ -4,6 +4,7 @@
 #include <queue>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/HierarchyCopy.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/TypeRegistry.h"

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {

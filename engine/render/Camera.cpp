@@ -3,10 +3,24 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("m_projection", &Camera::m_projection)
+        .Field("m_fieldOfView", &Camera::m_fieldOfView)
+        .Field("m_orthographicSize", &Camera::m_orthographicSize)
+        .Field("m_nearClipPlane", &Camera::m_nearClipPlane)
+        .Field("m_farClipPlane", &Camera::m_farClipPlane)
+        .Field("m_clearFlags", &Camera::m_clearFlags)
+        .Field("m_backgroundColor", &Camera::m_backgroundColor)
+        .Field("m_viewportRect", &Camera::m_viewportRect)
+        .Field("m_depth", &Camera::m_depth)
+        .Field("m_cullingMask", &Camera::m_cullingMask);
+}
 
 Camera* Camera::Main() {
     World* world = World::Current();

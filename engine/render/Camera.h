@@ -24,18 +24,7 @@ struct Ray {
 
 class Camera : public Component {
 public:
-    static void Describe(TypeBuilder<Camera>& t) {
-        t.Field("m_projection", &Camera::m_projection)
-            .Field("m_fieldOfView", &Camera::m_fieldOfView)
-            .Field("m_orthographicSize", &Camera::m_orthographicSize)
-            .Field("m_nearClipPlane", &Camera::m_nearClipPlane)
-            .Field("m_farClipPlane", &Camera::m_farClipPlane)
-            .Field("m_clearFlags", &Camera::m_clearFlags)
-            .Field("m_backgroundColor", &Camera::m_backgroundColor)
-            .Field("m_viewportRect", &Camera::m_viewportRect)
-            .Field("m_depth", &Camera::m_depth)
-            .Field("m_cullingMask", &Camera::m_cullingMask);
-    }
+    static void Describe(TypeBuilder<Camera>& t);
 
     // The first enabled camera (in the order cameras were enabled) on an active object tagged
     // "MainCamera", or nullptr.

@@ -12,9 +12,7 @@ namespace engine {
 
 class Material : public DataAsset {
 public:
-    static void Describe(FieldBuilder<Material>& t) {
-        t.Field("m_color", &Material::m_color).Field("m_lit", &Material::m_lit).Field("m_texture", &Material::m_texture);
-    }
+    static void Describe(FieldBuilder<Material>& t);
 
     Material() = default;
     explicit Material(Color color, bool lit = true) : m_color(color), m_lit(lit) {}

@@ -2,9 +2,26 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("m_color", &Light::m_color).Field("m_intensity", &Light::m_intensity).Field("m_ambientColor", &Light::m_ambientColor);
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+    t.Field("m_primitive", &MeshRenderer::m_primitive).Field("m_material", &MeshRenderer::m_material);
+}
+
+void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
+    t.Field("m_bones", &SkinnedMeshRenderer::m_bones);
+}
+
+void BackgroundGradient::Describe(TypeBuilder<BackgroundGradient>& t) {
+    t.Field("m_topColor", &BackgroundGradient::m_topColor).Field("m_bottomColor", &BackgroundGradient::m_bottomColor);
+}
 
 namespace {
 template <class T>

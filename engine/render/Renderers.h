@@ -18,9 +18,7 @@ class RenderContext;
 // the scene's light; its ambient colour lights every side of lit materials.
 class Light : public Component {
 public:
-    static void Describe(TypeBuilder<Light>& t) {
-        t.Field("m_color", &Light::m_color).Field("m_intensity", &Light::m_intensity).Field("m_ambientColor", &Light::m_ambientColor);
-    }
+    static void Describe(TypeBuilder<Light>& t);
     void OnEnable() override;
     void OnDisable() override;
 
@@ -42,9 +40,7 @@ public:
 // a mesh set in code takes its place.
 class MeshRenderer : public Renderer {
 public:
-    static void Describe(TypeBuilder<MeshRenderer>& t) {
-        t.Field("m_primitive", &MeshRenderer::m_primitive).Field("m_material", &MeshRenderer::m_material);
-    }
+    static void Describe(TypeBuilder<MeshRenderer>& t);
 
     const std::shared_ptr<Mesh>& GetMesh() const;
     void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
@@ -68,7 +64,7 @@ protected:
 // in the renderer's own coordinates around the bones keeps its shape until the bones move.
 class SkinnedMeshRenderer : public MeshRenderer {
 public:
-    static void Describe(TypeBuilder<SkinnedMeshRenderer>& t) { t.Field("m_bones", &SkinnedMeshRenderer::m_bones); }
+    static void Describe(TypeBuilder<SkinnedMeshRenderer>& t);
 
     void OnCreate() override;
     // One bone index per mesh vertex; vertices past the list follow bone 0.
@@ -91,9 +87,7 @@ private:
 // A full-screen vertical gradient drawn behind the scene of every camera that clears its colour.
 class BackgroundGradient : public Component {
 public:
-    static void Describe(TypeBuilder<BackgroundGradient>& t) {
-        t.Field("m_topColor", &BackgroundGradient::m_topColor).Field("m_bottomColor", &BackgroundGradient::m_bottomColor);
-    }
+    static void Describe(TypeBuilder<BackgroundGradient>& t);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -15,6 +15,8 @@ public:
     static int Width();
     static int Height();
     static void SetSize(int width, int height);
+    // Wider than tall; a square screen counts as portrait.
+    static bool IsLandscape() { return Width() > Height(); }
 
     // The part of the screen not covered by cut-outs and rounded corners, in pixels from the
     // bottom-left. The whole screen on desktop unless set (tests set it to mimic a phone).

@@ -3,12 +3,31 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/detail/Quads.h"
 #include "engine/core/Validation.h"
 
 namespace engine {
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+    t.Field("m_sprite", &SpriteRenderer::m_sprite)
+        .Field("m_color", &SpriteRenderer::m_color)
+        .Field("m_drawMode", &SpriteRenderer::m_drawMode)
+        .Field("m_size", &SpriteRenderer::m_size)
+        .Field("m_sortingOrder", &SpriteRenderer::m_sortingOrder);
+}
+
+void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
+    t.Field("m_positions", &LineRenderer::m_positions)
+        .Field("m_useWorldSpace", &LineRenderer::m_useWorldSpace)
+        .Field("m_widthCurve", &LineRenderer::m_widthCurve)
+        .Field("m_widthMultiplier", &LineRenderer::m_widthMultiplier)
+        .Field("m_material", &LineRenderer::m_material)
+        .Field("m_color", &LineRenderer::m_color)
+        .Field("m_sortingOrder", &LineRenderer::m_sortingOrder);
+}
 
 namespace {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

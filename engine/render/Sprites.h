@@ -20,13 +20,7 @@ enum class SpriteDrawMode { SIMPLE, SLICED, TILED };
 // picture, so stretching m_size.y lengthens a pillar along the object's up axis.
 class SpriteRenderer : public Renderer {
 public:
-    static void Describe(TypeBuilder<SpriteRenderer>& t) {
-        t.Field("m_sprite", &SpriteRenderer::m_sprite)
-            .Field("m_color", &SpriteRenderer::m_color)
-            .Field("m_drawMode", &SpriteRenderer::m_drawMode)
-            .Field("m_size", &SpriteRenderer::m_size)
-            .Field("m_sortingOrder", &SpriteRenderer::m_sortingOrder);
-    }
+    static void Describe(TypeBuilder<SpriteRenderer>& t);
 
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
@@ -49,15 +43,7 @@ public:
 // the width multiplier. Coloured by its material (white when none) times m_color.
 class LineRenderer : public Renderer {
 public:
-    static void Describe(TypeBuilder<LineRenderer>& t) {
-        t.Field("m_positions", &LineRenderer::m_positions)
-            .Field("m_useWorldSpace", &LineRenderer::m_useWorldSpace)
-            .Field("m_widthCurve", &LineRenderer::m_widthCurve)
-            .Field("m_widthMultiplier", &LineRenderer::m_widthMultiplier)
-            .Field("m_material", &LineRenderer::m_material)
-            .Field("m_color", &LineRenderer::m_color)
-            .Field("m_sortingOrder", &LineRenderer::m_sortingOrder);
-    }
+    static void Describe(TypeBuilder<LineRenderer>& t);
 
     int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
     // Growing adds points at the origin; shrinking drops the last ones.

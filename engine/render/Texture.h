@@ -64,20 +64,6 @@ private:
     Vec4 m_border{0.f};
 };
 
-// Reads an asset field whose file type needs a loader, registering the loader on first use.
-template <class T, void (*RegisterLoader)(AssetDatabase&)>
-struct LoadedAssetFieldTraits {
-    static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if (ctx.assets && j.is_string()) RegisterLoader(*ctx.assets);
-        // The const form reaches the general asset reader rather than this specialization.
-        std::shared_ptr<const T> loaded;
-        std::string error = FieldTraits<std::shared_ptr<const T>>::Read(j, loaded, ctx);
-        if (error.empty()) v = std::const_pointer_cast<T>(loaded);
-        return error;
-    }
-    static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CopyContext&) { d = s; }
-};
-
 // Sprite fields in authored files hold the asset path of a PNG picture ("Sprites/Cannon").
 void RegisterSpriteLoader(AssetDatabase& assets);
 // Loads a sprite by asset path through the current world's asset database.

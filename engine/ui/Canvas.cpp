@@ -4,11 +4,23 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("m_sortingOrder", &Canvas::m_sortingOrder);
+}
+
+void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
+    t.Field("m_uiScaleMode", &CanvasScaler::m_uiScaleMode)
+        .Field("m_scaleFactor", &CanvasScaler::m_scaleFactor)
+        .Field("m_referenceResolution", &CanvasScaler::m_referenceResolution)
+        .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
+}
 
 void Canvas::OnCreate() {
     if (!GetObject().GetComponent<RectTransform>()) GetObject().AddComponent<RectTransform>()->SetStretchToParent();

@@ -17,7 +17,7 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
-    static void Describe(TypeBuilder<Canvas>& t) { t.Field("m_sortingOrder", &Canvas::m_sortingOrder); }
+    static void Describe(TypeBuilder<Canvas>& t);
 
     void OnCreate() override;
     void OnEnable() override;
@@ -41,12 +41,7 @@ enum class ScaleMode { CONSTANT_PIXEL_SIZE, SCALE_WITH_SCREEN_SIZE };
 // matching the width (m_matchWidthOrHeight 0), the height (1) or a blend between them.
 class CanvasScaler : public Component {
 public:
-    static void Describe(TypeBuilder<CanvasScaler>& t) {
-        t.Field("m_uiScaleMode", &CanvasScaler::m_uiScaleMode)
-            .Field("m_scaleFactor", &CanvasScaler::m_scaleFactor)
-            .Field("m_referenceResolution", &CanvasScaler::m_referenceResolution)
-            .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
-    }
+    static void Describe(TypeBuilder<CanvasScaler>& t);
 
     const Vec2& GetReferenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(const Vec2& r) { m_referenceResolution = r; }

@@ -1,13 +1,37 @@
 #include "engine/ui/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/detail/Quads.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 
 namespace engine::ui {
+
+void Graphic::Describe(TypeBuilder<Graphic>& t) {
+    t.Field("m_color", &Graphic::m_color).Field("m_raycastTarget", &Graphic::m_raycastTarget);
+}
+
+void Image::Describe(TypeBuilder<Image>& t) {
+    t.Field("m_sprite", &Image::m_sprite)
+        .Field("m_type", &Image::m_type)
+        .Field("m_fillAmount", &Image::m_fillAmount)
+        .Field("m_fillOrigin", &Image::m_fillOrigin);
+}
+
+void Text::Describe(TypeBuilder<Text>& t) {
+    t.Field("m_text", &Text::m_text)
+        .Field("m_font", &Text::m_font)
+        .Field("m_fontSize", &Text::m_fontSize)
+        .Field("m_alignment", &Text::m_alignment)
+        .Field("m_richText", &Text::m_richText)
+        .Field("m_wrap", &Text::m_wrap)
+        .Field("m_lineSpacing", &Text::m_lineSpacing);
+}
 
 std::vector<detail::ColorVertex>& UiDrawList::For(const Texture* texture) {
     if (m_runs.empty() || m_runs.back().texture != texture) m_runs.push_back({texture, {}});
@@ -33,7 +57,7 @@ std::vector<detail::ColorVertex>& UiDrawList::ForPlain(Vec2& uv) {
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
 
 Color Graphic::GetDrawColor() const {
-    return {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
+    return {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a * m_fade};
 }
 
 void Graphic::ReportMissingRectTransform() {
@@ -97,8 +121,13 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     if (m_text.empty()) return;
     TextSettings settings = GetSettings(pixelScale);
     if (!settings.font) return;
-    // Lay out in canvas units inside the rectangle, then place in pixels.
-    const Rect box{0.f, 0.f, r.width / pixelScale, r.height / pixelScale};
+    // Lay out in the element's own, unscaled rectangle and scale what is drawn: an element that
+    // grows or shrinks (a pop-in) keeps its lines, and its glyphs grow and shrink with it.
+    const RectTransform* rect = GetRectTransform();
+    const Vec2 scale = glm::abs(rect ? rect->GetPlacement().scale : Vec2(1.f));
+    if (scale.x < 1e-4f || scale.y < 1e-4f) return;
+    const Vec2 unit = pixelScale * scale;  // pixels per layout unit along x and y
+    const Rect box{0.f, 0.f, r.width / unit.x, r.height / unit.y};
     CachedLayout& c = m_cache;
     if (c.text != m_text || c.font != settings.font.get() || c.fontSize != m_fontSize || c.pixelScale != pixelScale ||
         c.lineSpacing != m_lineSpacing || c.color != settings.color || c.alignment != m_alignment || c.richText != m_richText ||
@@ -109,9 +138,23 @@ void Text::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
     const TextLayout& layout = c.layout;
     if (layout.quads.empty()) return;
     auto& vertices = out.For(layout.atlas.get(), layout.whiteUv);
+    if (const auto* shadow = GetObject().GetComponent<TextShadow>(); shadow && shadow->IsEnabled()) {
+        Color c = shadow->m_effectColor;
+        c.a *= settings.color.a;
+        const float w = std::max(shadow->m_outlineWidth, 0.f);
+        const int copies = w > 0.f ? 8 : 1;
+        for (int k = 0; k < copies; ++k) {
+            const float a = static_cast<float>(k) * 0.7853982f;
+            const Vec2 d = (shadow->m_effectDistance + (w > 0.f ? Vec2(std::cos(a), std::sin(a)) * w : Vec2(0.f))) * unit;
+            for (const GlyphQuad& q : layout.quads)
+                detail::AppendQuad(vertices,
+                                   {r.x + d.x + q.rect.x * unit.x, r.y + d.y + q.rect.y * unit.y, q.rect.width * unit.x,
+                                    q.rect.height * unit.y},
+                                   q.uv, c);
+        }
+    }
     for (const GlyphQuad& q : layout.quads) {
-        const Rect placed{r.x + q.rect.x * pixelScale, r.y + q.rect.y * pixelScale, q.rect.width * pixelScale,
-                          q.rect.height * pixelScale};
+        const Rect placed{r.x + q.rect.x * unit.x, r.y + q.rect.y * unit.y, q.rect.width * unit.x, q.rect.height * unit.y};
         detail::AppendQuad(vertices, placed, q.uv, q.color);
     }
 }

@@ -41,9 +41,7 @@ private:
 
 class Graphic : public Component {
 public:
-    static void Describe(TypeBuilder<Graphic>& t) {
-        t.Field("m_color", &Graphic::m_color).Field("m_raycastTarget", &Graphic::m_raycastTarget);
-    }
+    static void Describe(TypeBuilder<Graphic>& t);
 
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
@@ -51,6 +49,9 @@ public:
     // kept apart so that recolouring the element does not undo it.
     const Color& GetTint() const { return m_tint; }
     void SetTint(const Color& tint) { m_tint = tint; }
+    // A fade over the colour's alpha that transitions set (1 = as authored), kept apart like the tint.
+    float GetFade() const { return m_fade; }
+    void SetFade(float fade) { m_fade = fade; }
     Color GetDrawColor() const;
     RectTransform* GetRectTransform() const;
     // Logs once that the element cannot be drawn for want of a rectangle transform.
@@ -65,6 +66,7 @@ public:
 
 private:
     Color m_tint = Color::White();
+    float m_fade = 1.f;
     bool m_reportedMissingRect = false;
 };
 
@@ -75,12 +77,7 @@ enum class FillOrigin { LEFT, RIGHT };
 // m_fillAmount (0..1) of it, growing horizontally from m_fillOrigin.
 class Image : public Graphic {
 public:
-    static void Describe(TypeBuilder<Image>& t) {
-        t.Field("m_sprite", &Image::m_sprite)
-            .Field("m_type", &Image::m_type)
-            .Field("m_fillAmount", &Image::m_fillAmount)
-            .Field("m_fillOrigin", &Image::m_fillOrigin);
-    }
+    static void Describe(TypeBuilder<Image>& t);
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
@@ -100,15 +97,7 @@ public:
 // Sizes are canvas units; glyphs are baked at the size they appear on screen.
 class Text : public Graphic {
 public:
-    static void Describe(TypeBuilder<Text>& t) {
-        t.Field("m_text", &Text::m_text)
-            .Field("m_font", &Text::m_font)
-            .Field("m_fontSize", &Text::m_fontSize)
-            .Field("m_alignment", &Text::m_alignment)
-            .Field("m_richText", &Text::m_richText)
-            .Field("m_wrap", &Text::m_wrap)
-            .Field("m_lineSpacing", &Text::m_lineSpacing);
-    }
+    static void Describe(TypeBuilder<Text>& t);
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }

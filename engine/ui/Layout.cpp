@@ -1,10 +1,26 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+void LayoutElement::Describe(TypeBuilder<LayoutElement>& t) {
+    t.Field("m_preferredWidth", &LayoutElement::m_preferredWidth)
+        .Field("m_preferredHeight", &LayoutElement::m_preferredHeight)
+        .Field("m_ignoreLayout", &LayoutElement::m_ignoreLayout);
+}
+
+void VerticalLayoutGroup::Describe(TypeBuilder<VerticalLayoutGroup>& t) {
+    t.Field("m_padding", &VerticalLayoutGroup::m_padding)
+        .Field("m_spacing", &VerticalLayoutGroup::m_spacing)
+        .Field("m_childAlignment", &VerticalLayoutGroup::m_childAlignment)
+        .Field("m_childControlWidth", &VerticalLayoutGroup::m_childControlWidth)
+        .Field("m_childControlHeight", &VerticalLayoutGroup::m_childControlHeight)
+        .Field("m_childForceExpandWidth", &VerticalLayoutGroup::m_childForceExpandWidth);
+}
 
 namespace {
 

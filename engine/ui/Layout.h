@@ -11,11 +11,7 @@ namespace engine::ui {
 // Size hints a child gives its layout container (values below 0 mean "no hint").
 class LayoutElement : public Component {
 public:
-    static void Describe(TypeBuilder<LayoutElement>& t) {
-        t.Field("m_preferredWidth", &LayoutElement::m_preferredWidth)
-            .Field("m_preferredHeight", &LayoutElement::m_preferredHeight)
-            .Field("m_ignoreLayout", &LayoutElement::m_ignoreLayout);
-    }
+    static void Describe(TypeBuilder<LayoutElement>& t);
     float m_preferredWidth = -1.f;
     float m_preferredHeight = -1.f;
     bool m_ignoreLayout = false;
@@ -29,14 +25,7 @@ public:
 // height, are placed by m_childAlignment.
 class VerticalLayoutGroup : public Component {
 public:
-    static void Describe(TypeBuilder<VerticalLayoutGroup>& t) {
-        t.Field("m_padding", &VerticalLayoutGroup::m_padding)
-            .Field("m_spacing", &VerticalLayoutGroup::m_spacing)
-            .Field("m_childAlignment", &VerticalLayoutGroup::m_childAlignment)
-            .Field("m_childControlWidth", &VerticalLayoutGroup::m_childControlWidth)
-            .Field("m_childControlHeight", &VerticalLayoutGroup::m_childControlHeight)
-            .Field("m_childForceExpandWidth", &VerticalLayoutGroup::m_childForceExpandWidth);
-    }
+    static void Describe(TypeBuilder<VerticalLayoutGroup>& t);
 
     // Places the children now.
     void Apply();

@@ -1,10 +1,19 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Field("m_anchorMin", &RectTransform::m_anchorMin)
+        .Field("m_anchorMax", &RectTransform::m_anchorMax)
+        .Field("m_pivot", &RectTransform::m_pivot)
+        .Field("m_anchoredPosition", &RectTransform::m_anchoredPosition)
+        .Field("m_sizeDelta", &RectTransform::m_sizeDelta);
+}
 
 void RectTransform::SetOffsetMin(const Vec2& v) {
     const Vec2 offsetMax = GetOffsetMax();

@@ -28,13 +28,7 @@ struct UiPlacement {
 
 class RectTransform : public Component {
 public:
-    static void Describe(TypeBuilder<RectTransform>& t) {
-        t.Field("m_anchorMin", &RectTransform::m_anchorMin)
-            .Field("m_anchorMax", &RectTransform::m_anchorMax)
-            .Field("m_pivot", &RectTransform::m_pivot)
-            .Field("m_anchoredPosition", &RectTransform::m_anchoredPosition)
-            .Field("m_sizeDelta", &RectTransform::m_sizeDelta);
-    }
+    static void Describe(TypeBuilder<RectTransform>& t);
 
     const Vec2& GetAnchorMin() const { return m_anchorMin; }
     void SetAnchorMin(const Vec2& v) { m_anchorMin = v; }

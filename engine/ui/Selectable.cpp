@@ -1,8 +1,20 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine::ui {
+
+void Selectable::Describe(TypeBuilder<Selectable>& t) {
+    t.Field("m_interactable", &Selectable::m_interactable)
+        .Field("m_targetGraphic", &Selectable::m_targetGraphic)
+        .Field("m_pressedTint", &Selectable::m_pressedTint)
+        .Field("m_disabledTint", &Selectable::m_disabledTint);
+}
+
+void Button::Describe(TypeBuilder<Button>& t) {
+    t.Field("m_onClick", &Button::m_onClick).Operation("Click", &Button::Click);
+}
 
 namespace {
 // Class-wide handlers belong to one run of a world; they go with it.

@@ -43,12 +43,7 @@ private:
 // pressed and while not interactable.
 class Selectable : public Component {
 public:
-    static void Describe(TypeBuilder<Selectable>& t) {
-        t.Field("m_interactable", &Selectable::m_interactable)
-            .Field("m_targetGraphic", &Selectable::m_targetGraphic)
-            .Field("m_pressedTint", &Selectable::m_pressedTint)
-            .Field("m_disabledTint", &Selectable::m_disabledTint);
-    }
+    static void Describe(TypeBuilder<Selectable>& t);
 
     bool IsInteractable() const { return m_interactable; }
     void SetInteractable(bool interactable);
@@ -78,9 +73,7 @@ private:
 
 class Button : public Selectable {
 public:
-    static void Describe(TypeBuilder<Button>& t) {
-        t.Field("m_onClick", &Button::m_onClick).Operation("Click", &Button::Click);
-    }
+    static void Describe(TypeBuilder<Button>& t);
 
     // Clicks it as a pointer release would (nothing when it is not interactable or not active).
     void Click();

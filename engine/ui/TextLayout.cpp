@@ -6,6 +6,8 @@
 
 #include "engine/core/Utf8.h"
 
+#include "engine/ui/detail/LineBreaks.h"
+
 namespace engine::ui {
 
 namespace {
@@ -36,11 +38,6 @@ bool Matches(std::u32string_view s, std::size_t at, std::string_view word) {
         if (s[at + k] != static_cast<unsigned char>(word[k])) return false;
     return true;
 }
-
-struct Line {
-    std::size_t begin = 0, end = 0;  // characters [begin, end), trailing spaces excluded from width
-    float width = 0.f;
-};
 
 }  // namespace
 
@@ -98,44 +95,9 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& settings, const
             advance[i] += font.GetKerning(chars[i].style, pixelSize, chars[i].codepoint, chars[i + 1].codepoint) * unit;
     }
 
-    // Break into lines: at newlines, and where a line would grow wider than the box.
-    const bool wrap = settings.wrap && box.width > 0.f;
-    std::vector<Line> lines;
-    Line line;
-    float x = 0.f;
-    std::size_t lastSpace = SIZE_MAX;
-    auto widthOf = [&](std::size_t b, std::size_t e) {
-        while (e > b && chars[e - 1].codepoint == ' ') --e;
-        float w = 0.f;
-        for (std::size_t k = b; k < e; ++k) w += advance[k];
-        return w;
-    };
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i].codepoint == '\n') {
-            line.end = i;
-            line.width = widthOf(line.begin, i);
-            lines.push_back(line);
-            line = {i + 1, i + 1, 0.f};
-            x = 0.f;
-            lastSpace = SIZE_MAX;
-            continue;
-        }
-        if (wrap && chars[i].codepoint != ' ' && x + advance[i] > box.width + 1e-3f && i > line.begin) {
-            const std::size_t breakAt = lastSpace != SIZE_MAX ? lastSpace + 1 : i;
-            line.end = breakAt;
-            line.width = widthOf(line.begin, breakAt);
-            lines.push_back(line);
-            line = {breakAt, breakAt, 0.f};
-            x = 0.f;
-            for (std::size_t k = breakAt; k < i; ++k) x += advance[k];
-            lastSpace = SIZE_MAX;
-        }
-        if (chars[i].codepoint == ' ') lastSpace = i;
-        x += advance[i];
-    }
-    line.end = chars.size();
-    line.width = widthOf(line.begin, line.end);
-    lines.push_back(line);
+    std::vector<std::uint32_t> codepoints(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) codepoints[i] = chars[i].codepoint;
+    const std::vector<detail::LineSpan> lines = detail::BreakLines(codepoints, advance, settings.wrap ? box.width : 0.f);
 
     const float lineHeight = atlas.lineHeight * unit * settings.lineSpacing;
     const float ascent = atlas.ascent * unit;
@@ -146,7 +108,7 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& settings, const
     if (row == 2) top = box.y + blockHeight;
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const Line& ln = lines[l];
+        const detail::LineSpan& ln = lines[l];
         float penX = box.x;
         if (column == 1) penX = box.x + (box.width - ln.width) * 0.5f;
         if (column == 2) penX = box.x + box.width - ln.width;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Anchoring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Layout.h"
@@ -127,6 +128,8 @@ std::vector<Canvas*> UiSystem::GetCanvasesInDrawOrder() const {
 void UiSystem::UpdateLayout() {
     for (Canvas* canvas : GetCanvasesInDrawOrder())
         Walk(canvas->GetObject(), [](SceneObject& o) {
+            if (auto* safe = o.GetComponent<SafeAreaRect>(); safe && safe->IsEnabled()) safe->Apply();
+            if (auto* landscape = o.GetComponent<LandscapeRect>(); landscape && landscape->IsEnabled()) landscape->Apply();
             if (auto* group = o.GetComponent<VerticalLayoutGroup>(); group && group->IsEnabled()) group->Apply();
         });
 }

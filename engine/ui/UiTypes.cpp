@@ -1,10 +1,13 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/ui/Anchoring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Motion.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Shapes.h"
 
 namespace engine::ui {
 
@@ -20,6 +23,12 @@ void RegisterUiTypes() {
     r.Register<Button, Selectable>("Button");
     r.Register<LayoutElement>("LayoutElement");
     r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    r.Register<RoundedRect, Graphic>("RoundedRect");
+    r.Register<TextShadow>("TextShadow");
+    r.Register<SafeAreaRect>("SafeAreaRect");
+    r.Register<LandscapeRect>("LandscapeRect");
+    r.Register<UiTween>("UiTween");
+    r.Register<ButtonSquash>("ButtonSquash");
 }
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "game/GameSounds.h"
 #include "game/GameplayEvents.h"
 #include "game/LevelManager.h"

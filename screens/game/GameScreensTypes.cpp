@@ -1,6 +1,7 @@
 #include "screens/game/GameScreensTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "screens/game/CannonProgress.h"
 #include "screens/game/GameScreens.h"
 #include "screens/ScreensTypes.h"
 
@@ -12,4 +13,5 @@ void RegisterGameScreenTypes() {
     registry.Register<LevelCompleteScreen, UI::Screen>("LevelCompleteScreen");
     registry.Register<GameOverScreen, UI::Screen>("GameOverScreen");
     registry.Register<LevelSelectScreen, UI::Screen>("LevelSelectScreen");
+    registry.Register<CannonProgress>("CannonProgress");
 }

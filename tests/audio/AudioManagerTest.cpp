@@ -263,10 +263,10 @@ TEST_F(AudioManagerTest, WithoutADelegateThereAreNoChannelsAndPlaysGoToTheOrigin
 }
 
 TEST_F(AudioManagerTest, AuthoredInterfaceNamesTheMixerItsSnapshotsAndTheSoundList) {
-    auto built = assets.BuildObjects(engine::Json::parse(R"({ "objects": [ { "name": "Startup", "components": [
+    auto built = assets.BuildObjectsFromText(R"({ "objects": [ { "name": "Startup", "components": [
         { "type": "AudioInterface", "m_audioMixer": "Audio/Mixer", "m_allSnapshot": "Audio/Mixer#All",
           "m_noneSnapshot": "Audio/Mixer#None", "m_musicSnapshot": "Audio/Mixer#Music",
-          "m_sfxSnapshot": "Audio/Mixer#SFX", "m_audioSoundList": "Audio/SoundList" } ] } ] })"),
+          "m_sfxSnapshot": "Audio/Mixer#SFX", "m_audioSoundList": "Audio/SoundList" } ] } ] })",
                                      "Startup.json");
     ASSERT_TRUE(built.Ok()) << built.ErrorText();
     auto* authored = built.Value().front()->GetComponent<AudioInterface>();

@@ -78,7 +78,7 @@ protected:
                 { "animationName": "Slide", "isPositionRelative": true },
                 { "animationName": "Blend", "overrideFirstPosition": true } ] } ] } ] })";
         if (element) f.world.Destroy(element);
-        auto built = f.assets.BuildObjects(engine::Json::parse(text), "test element");
+        auto built = f.assets.BuildObjectsFromText(text, "test element");
         ASSERT_TRUE(built.Ok()) << built.ErrorText();
         f.world.AttachAndActivate(built.Value().front(), nullptr, f.world.GetActiveSceneId());
         element = built.Value().front().get();

@@ -10,11 +10,7 @@ namespace PellGameplay {
 
 class Chunk : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<Chunk>& t) {
-        t.Field("m_endPoint", &Chunk::m_endPoint)
-            .Field("m_helperLinesOffset", &Chunk::m_helperLinesOffset)
-            .Field("m_drawGizmos", &Chunk::m_drawGizmos);
-    }
+    static void Describe(engine::TypeBuilder<Chunk>& t);
     const engine::Vec3& EndPoint() const { return m_endPoint; }
 
     engine::Vec3 m_endPoint{0.f};

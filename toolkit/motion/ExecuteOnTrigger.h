@@ -9,7 +9,7 @@ namespace PellGameplay {
 
 class ExecuteOnTrigger : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<ExecuteOnTrigger>& t) { t.Field("m_events", &ExecuteOnTrigger::m_events); }
+    static void Describe(engine::TypeBuilder<ExecuteOnTrigger>& t);
     void OnTriggerEntered(engine::Collider& /*other*/) override { m_events.Invoke(); }
 
     engine::ActionList m_events;

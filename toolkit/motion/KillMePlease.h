@@ -10,7 +10,7 @@ namespace PellGameplay {
 
 class KillMePlease : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<KillMePlease>& t) { t.Field("m_killTime", &KillMePlease::m_killTime); }
+    static void Describe(engine::TypeBuilder<KillMePlease>& t);
     void OnCreate() override { GetWorld()->Destroy(&GetObject(), m_killTime); }
 
     float m_killTime = 0.f;  // seconds

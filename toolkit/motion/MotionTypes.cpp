@@ -1,6 +1,7 @@
 #include "toolkit/motion/MotionTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/CameraAutoFit.h"
 #include "toolkit/motion/Chunk.h"
 #include "toolkit/motion/ExecuteOnTrigger.h"
@@ -15,6 +16,20 @@
 #include "toolkit/motion/SplinePlacer.h"
 
 namespace PellGameplay {
+
+void Chunk::Describe(engine::TypeBuilder<Chunk>& t) {
+    t.Field("m_endPoint", &Chunk::m_endPoint)
+        .Field("m_helperLinesOffset", &Chunk::m_helperLinesOffset)
+        .Field("m_drawGizmos", &Chunk::m_drawGizmos);
+}
+
+void ExecuteOnTrigger::Describe(engine::TypeBuilder<ExecuteOnTrigger>& t) {
+    t.Field("m_events", &ExecuteOnTrigger::m_events);
+}
+
+void KillMePlease::Describe(engine::TypeBuilder<KillMePlease>& t) {
+    t.Field("m_killTime", &KillMePlease::m_killTime);
+}
 
 void RegisterMotionTypes() {
     auto& registry = engine::TypeRegistry::Get();

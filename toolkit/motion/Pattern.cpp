@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellGameplay {
 

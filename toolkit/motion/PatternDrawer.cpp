@@ -1,5 +1,6 @@
 #include "toolkit/motion/PatternDrawer.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/PatternMovement.h"
 #include "toolkit/motion/detail/DrawerLine.h"
 #include "engine/core/Validation.h"

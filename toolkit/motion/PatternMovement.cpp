@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/Pattern.h"
 #include "toolkit/motion/SplineSampling.h"
 #include "engine/core/Validation.h"

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/HierarchyCopy.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"

@@ -3,8 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellGameplay {
+
+void PoolSpawner::Describe(engine::TypeBuilder<PoolSpawner>& t) {
+    t.Field("m_element", &PoolSpawner::m_element)
+        .Field("m_initialSize", &PoolSpawner::m_initialSize)
+        .Field("m_interval", &PoolSpawner::m_interval)
+        .Field("m_lifetime", &PoolSpawner::m_lifetime)
+        .Field("m_velocity", &PoolSpawner::m_velocity);
+}
 
 void PoolSpawner::OnFirstFrame() {
     if (!m_element) {

@@ -15,13 +15,7 @@ namespace PellGameplay {
 
 class PoolSpawner : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<PoolSpawner>& t) {
-        t.Field("m_element", &PoolSpawner::m_element)
-            .Field("m_initialSize", &PoolSpawner::m_initialSize)
-            .Field("m_interval", &PoolSpawner::m_interval)
-            .Field("m_lifetime", &PoolSpawner::m_lifetime)
-            .Field("m_velocity", &PoolSpawner::m_velocity);
-    }
+    static void Describe(engine::TypeBuilder<PoolSpawner>& t);
     void OnFirstFrame() override;
     void OnFrame() override;
 

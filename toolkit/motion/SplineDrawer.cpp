@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/SplineSampling.h"
 #include "toolkit/motion/detail/DrawerLine.h"
 #include "engine/core/Validation.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/SplineSampling.h"
 
 namespace PellGameplay {

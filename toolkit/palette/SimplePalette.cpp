@@ -4,8 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellGameplay {
+
+void SimplePaletteScriptable::Describe(engine::FieldBuilder<SimplePaletteScriptable>&) {}
+
+void SimplePaletteManager::Describe(engine::TypeBuilder<SimplePaletteManager>& t) {
+    t.Field("m_palettes", &SimplePaletteManager::m_palettes);
+}
 
 std::shared_ptr<SimplePaletteScriptable> SimplePaletteManager::GetPaletteForLevel(std::int32_t levelIndex) const {
     if (m_palettes.empty()) {

@@ -13,12 +13,12 @@ namespace PellGameplay {
 // The base type of a palette; projects derive their own colour sets from it.
 class SimplePaletteScriptable : public engine::DataAsset {
 public:
-    static void Describe(engine::FieldBuilder<SimplePaletteScriptable>&) {}
+    static void Describe(engine::FieldBuilder<SimplePaletteScriptable>&);
 };
 
 class SimplePaletteManager : public PellCore::MonoSingleton<SimplePaletteManager> {
 public:
-    static void Describe(engine::TypeBuilder<SimplePaletteManager>& t) { t.Field("m_palettes", &SimplePaletteManager::m_palettes); }
+    static void Describe(engine::TypeBuilder<SimplePaletteManager>& t);
 
     // The entry at levelIndex modulo the number of palettes, so level 1 takes the entry at index 1
     // and the entry at index 0 serves the multiples of the count. None (after logging) when the

@@ -19,14 +19,12 @@ public:
         // Announced when this level is reached (row 0's never is: play starts there).
         std::int32_t reward = 0;
 
-        static void Describe(engine::FieldBuilder<LevelData>& t) {
-            t.Field("nextLevelXP", &LevelData::nextLevelXP).Field("reward", &LevelData::reward);
-        }
+        static void Describe(engine::FieldBuilder<LevelData>& t);
     };
 
     std::vector<LevelData> levelData;
 
-    static void Describe(engine::FieldBuilder<ExpData>& t) { t.Field("levelData", &ExpData::levelData); }
+    static void Describe(engine::FieldBuilder<ExpData>& t);
     std::string Validate() override;
 };
 

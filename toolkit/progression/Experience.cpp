@@ -5,9 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
+
+void Experience::Describe(engine::TypeBuilder<Experience>& t) {
+    t.Field("m_xpData", &Experience::m_xpData).Field("m_accumulativeXP", &Experience::m_accumulativeXP);
+}
 
 void Experience::OnCreate() {
     if (!m_initialized) Init(0, 0);

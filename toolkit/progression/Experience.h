@@ -35,9 +35,7 @@ public:
 
     void OnCreate() override;
 
-    static void Describe(engine::TypeBuilder<Experience>& t) {
-        t.Field("m_xpData", &Experience::m_xpData).Field("m_accumulativeXP", &Experience::m_accumulativeXP);
-    }
+    static void Describe(engine::TypeBuilder<Experience>& t);
 
     std::shared_ptr<ExpData> m_xpData;
     bool m_accumulativeXP = true;

@@ -3,8 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellGameplay {
+
+void ExperienceManager::Describe(engine::TypeBuilder<ExperienceManager>& t) {
+    t.Field("m_saveBetweenBoots", &ExperienceManager::m_saveBetweenBoots)
+        .Operation("GiveXP", &ExperienceManager::GiveXP);
+}
 
 void ExperienceManager::Init() {
     m_xp = engine::MakeRef(GetObject().GetComponent<Experience>());

@@ -36,10 +36,7 @@ public:
     static void SendXPChangedEvent(float normalizedValue) { XPChanged.Send(normalizedValue); }
     static void SendLevelUpEvent(int newValue, int reward) { LevelUp.Send(newValue, reward); }
 
-    static void Describe(engine::TypeBuilder<ExperienceManager>& t) {
-        t.Field("m_saveBetweenBoots", &ExperienceManager::m_saveBetweenBoots)
-            .Operation("GiveXP", &ExperienceManager::GiveXP);
-    }
+    static void Describe(engine::TypeBuilder<ExperienceManager>& t);
 
     bool m_saveBetweenBoots = false;
 

@@ -1,10 +1,16 @@
 #include "toolkit/progression/GameProgressManager.h"
 
 #include "core/facade/Pellam.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
+
+void GameProgressManager::Describe(engine::TypeBuilder<GameProgressManager>& t) {
+    t.Operation("LevelCompleted", &GameProgressManager::LevelCompleted)
+        .Operation("SetLevel", &GameProgressManager::SetLevel);
+}
 
 void GameProgressManager::Init() {
     m_currentLevel = PellCore::Pellam::GetInt(BucketGameplaySubmodule::PROGRESS_MANAGER_LEVEL, 0);

@@ -18,10 +18,7 @@ public:
     void LevelCompleted();
     void SetLevel(int level);
 
-    static void Describe(engine::TypeBuilder<GameProgressManager>& t) {
-        t.Operation("LevelCompleted", &GameProgressManager::LevelCompleted)
-            .Operation("SetLevel", &GameProgressManager::SetLevel);
-    }
+    static void Describe(engine::TypeBuilder<GameProgressManager>& t);
 
 protected:
     void Init() override;

@@ -4,9 +4,19 @@
 #include <locale>
 #include <stdexcept>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
+
+void RankedPlayer::Describe(engine::TypeBuilder<RankedPlayer>& t) {
+    t.Field("m_points", &RankedPlayer::m_points)
+        .Field("m_name", &RankedPlayer::m_name)
+        .Field("m_isLocalPlayer", &RankedPlayer::m_isLocalPlayer)
+        .Operation("AddPoints", &RankedPlayer::AddPoints)
+        .Operation("SetPoints", &RankedPlayer::SetPoints)
+        .Operation("Reset", &RankedPlayer::Reset);
+}
 
 namespace {
 

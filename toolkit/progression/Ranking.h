@@ -71,14 +71,7 @@ public:
     void OnCreate() override { Ranking::RegisterElement(this); }
     void OnDestroy() override { Ranking::DeregisterElement(this); }
 
-    static void Describe(engine::TypeBuilder<RankedPlayer>& t) {
-        t.Field("m_points", &RankedPlayer::m_points)
-            .Field("m_name", &RankedPlayer::m_name)
-            .Field("m_isLocalPlayer", &RankedPlayer::m_isLocalPlayer)
-            .Operation("AddPoints", &RankedPlayer::AddPoints)
-            .Operation("SetPoints", &RankedPlayer::SetPoints)
-            .Operation("Reset", &RankedPlayer::Reset);
-    }
+    static void Describe(engine::TypeBuilder<RankedPlayer>& t);
 
 private:
     friend class Ranking;

@@ -1,9 +1,17 @@
 #include "toolkit/progression/ScoreManager.h"
 
 #include "engine/core/PreferenceStore.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
+
+void ScoreManager::Describe(engine::TypeBuilder<ScoreManager>& t) {
+    t.Operation("AddScore", &ScoreManager::AddScore)
+        .Operation("SetScore", &ScoreManager::SetScore)
+        .Operation("ChangePlacement", &ScoreManager::ChangePlacement)
+        .Operation("UpdateScores", &ScoreManager::UpdateScores);
+}
 
 std::string ScoreManager::StoredKey(std::string_view placement) {
     return std::string(BEST_SCORE).append(placement);

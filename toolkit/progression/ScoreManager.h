@@ -48,12 +48,7 @@ public:
     static void SendScoreChangedEvent(int newValue) { ScoreChanged.Send(newValue); }
     static void SendPlacementChangedChangedEvent() { PlacementChanged.Send(); }
 
-    static void Describe(engine::TypeBuilder<ScoreManager>& t) {
-        t.Operation("AddScore", &ScoreManager::AddScore)
-            .Operation("SetScore", &ScoreManager::SetScore)
-            .Operation("ChangePlacement", &ScoreManager::ChangePlacement)
-            .Operation("UpdateScores", &ScoreManager::UpdateScores);
-    }
+    static void Describe(engine::TypeBuilder<ScoreManager>& t);
 
 protected:
     void Init() override { InternalInit(); }

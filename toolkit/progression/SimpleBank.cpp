@@ -1,10 +1,15 @@
 #include "toolkit/progression/SimpleBank.h"
 
 #include "core/facade/Pellam.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/BucketGameplaySubmodule.h"
 #include "toolkit/progression/detail/Wrapping.h"
 
 namespace PellGameplay {
+
+void SimpleBank::Describe(engine::TypeBuilder<SimpleBank>& t) {
+    t.Operation("AddMoney", &SimpleBank::AddMoneyAmount);
+}
 
 void SimpleBank::Init() {
     m_money = PellCore::Pellam::GetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, 0);

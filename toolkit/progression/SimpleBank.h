@@ -32,7 +32,7 @@ public:
     // AddMoney for buttons and action lists, whose arguments are 32-bit.
     void AddMoneyAmount(int money) { AddMoney(money); }
 
-    static void Describe(engine::TypeBuilder<SimpleBank>& t) { t.Operation("AddMoney", &SimpleBank::AddMoneyAmount); }
+    static void Describe(engine::TypeBuilder<SimpleBank>& t);
 
 protected:
     void Init() override;

@@ -1,10 +1,18 @@
 #include "toolkit/widgets/CoinWidget.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/SimpleBank.h"
 #include "toolkit/widgets/detail/CounterText.h"
 
 namespace PellGameplay {
+
+void CoinWidget::Describe(engine::TypeBuilder<CoinWidget>& t) {
+    t.Field("m_currentMoney", &CoinWidget::m_currentMoney)
+        .Field("m_currencySuffix", &CoinWidget::m_currencySuffix)
+        .Field("m_currencyPrefix", &CoinWidget::m_currencyPrefix)
+        .Field<float>("m_valueDelay", &CoinWidget::m_valueDelay);
+}
 
 void CoinWidget::OnCreate() {
     if (!m_currentMoney) engine::Log::Error("CoinWidget: m_currentMoney is not set", &GetObject());

@@ -13,12 +13,7 @@ namespace PellGameplay {
 
 class CoinWidget : public detail::CounterWidgetBase {
 public:
-    static void Describe(engine::TypeBuilder<CoinWidget>& t) {
-        t.Field("m_currentMoney", &CoinWidget::m_currentMoney)
-            .Field("m_currencySuffix", &CoinWidget::m_currencySuffix)
-            .Field("m_currencyPrefix", &CoinWidget::m_currencyPrefix)
-            .Field<float>("m_valueDelay", &CoinWidget::m_valueDelay);
-    }
+    static void Describe(engine::TypeBuilder<CoinWidget>& t);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -5,9 +5,21 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/ExperienceManager.h"
 
 namespace PellGameplay {
+
+void ExperienceWidget::Describe(engine::TypeBuilder<ExperienceWidget>& t) {
+    t.Field("m_levelText", &ExperienceWidget::m_levelText)
+        .Field("m_nextLevelText", &ExperienceWidget::m_nextLevelText)
+        .Field("m_progressImage", &ExperienceWidget::m_progressImage)
+        .Field("m_suffix", &ExperienceWidget::m_suffix)
+        .Field("m_prefix", &ExperienceWidget::m_prefix)
+        .Field("m_valueInterpSpeed", &ExperienceWidget::m_valueInterpSpeed)
+        .Field("m_valueDelay", &ExperienceWidget::m_valueDelay)
+        .Field("m_stepValue", &ExperienceWidget::m_stepValue);
+}
 
 namespace {
 

@@ -16,16 +16,7 @@ namespace PellGameplay {
 
 class ExperienceWidget : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<ExperienceWidget>& t) {
-        t.Field("m_levelText", &ExperienceWidget::m_levelText)
-            .Field("m_nextLevelText", &ExperienceWidget::m_nextLevelText)
-            .Field("m_progressImage", &ExperienceWidget::m_progressImage)
-            .Field("m_suffix", &ExperienceWidget::m_suffix)
-            .Field("m_prefix", &ExperienceWidget::m_prefix)
-            .Field("m_valueInterpSpeed", &ExperienceWidget::m_valueInterpSpeed)
-            .Field("m_valueDelay", &ExperienceWidget::m_valueDelay)
-            .Field("m_stepValue", &ExperienceWidget::m_stepValue);
-    }
+    static void Describe(engine::TypeBuilder<ExperienceWidget>& t);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/ExperienceManager.h"
 #include "toolkit/progression/GameplaySaveDataInterface.h"
 #include "toolkit/progression/RandomAINameManager.h"
@@ -17,6 +18,18 @@
 #include "toolkit/progression/ScoreManager.h"
 
 namespace PellGameplay {
+
+void HudGalleryDriver::Describe(engine::TypeBuilder<HudGalleryDriver>& t) {
+    t.Field("m_resources", &HudGalleryDriver::m_resources)
+        .Field("m_opponentCount", &HudGalleryDriver::m_opponentCount)
+        .Field("m_playerName", &HudGalleryDriver::m_playerName)
+        .Field("m_tickSeconds", &HudGalleryDriver::m_tickSeconds)
+        .Field("m_timer", &HudGalleryDriver::m_timer)
+        .Field("m_countDownSeconds", &HudGalleryDriver::m_countDownSeconds)
+        .Field("m_writer", &HudGalleryDriver::m_writer)
+        .Field("m_messages", &HudGalleryDriver::m_messages)
+        .Field("m_messagePause", &HudGalleryDriver::m_messagePause);
+}
 
 namespace {
 // The audio manager the gallery made, when it had to; it lives as long as the façade uses it.

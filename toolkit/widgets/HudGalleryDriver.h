@@ -21,17 +21,7 @@ class RankedPlayer;
 
 class HudGalleryDriver : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<HudGalleryDriver>& t) {
-        t.Field("m_resources", &HudGalleryDriver::m_resources)
-            .Field("m_opponentCount", &HudGalleryDriver::m_opponentCount)
-            .Field("m_playerName", &HudGalleryDriver::m_playerName)
-            .Field("m_tickSeconds", &HudGalleryDriver::m_tickSeconds)
-            .Field("m_timer", &HudGalleryDriver::m_timer)
-            .Field("m_countDownSeconds", &HudGalleryDriver::m_countDownSeconds)
-            .Field("m_writer", &HudGalleryDriver::m_writer)
-            .Field("m_messages", &HudGalleryDriver::m_messages)
-            .Field("m_messagePause", &HudGalleryDriver::m_messagePause);
-    }
+    static void Describe(engine::TypeBuilder<HudGalleryDriver>& t);
 
     void OnCreate() override;
     void OnFirstFrame() override;

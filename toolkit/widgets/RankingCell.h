@@ -12,22 +12,7 @@ namespace PellGameplay {
 
 class RankingCell : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<RankingCell>& t) {
-        t.Field("m_pointsSuffix", &RankingCell::m_pointsSuffix)
-            .Field("m_pointsPrefix", &RankingCell::m_pointsPrefix)
-            .Field("m_renderer", &RankingCell::m_renderer)
-            .Field("m_name", &RankingCell::m_name)
-            .Field("m_points", &RankingCell::m_points)
-            .Field("m_position", &RankingCell::m_position)
-            .Field("m_colorLocalPlayerDifferent", &RankingCell::m_colorLocalPlayerDifferent)
-            .Field("m_otherColor", &RankingCell::m_otherColor)
-            .Field("m_playerColor", &RankingCell::m_playerColor)
-            .Field("m_colorWinningPositions", &RankingCell::m_colorWinningPositions)
-            .Field("m_firstColor", &RankingCell::m_firstColor)
-            .Field("m_secondColor", &RankingCell::m_secondColor)
-            .Field("m_thirdColor", &RankingCell::m_thirdColor)
-            .Field("m_normalColor", &RankingCell::m_normalColor);
-    }
+    static void Describe(engine::TypeBuilder<RankingCell>& t);
 
     // position is the 0-based place.
     void Init(const std::string& name, int points, int position, bool isPlayer);

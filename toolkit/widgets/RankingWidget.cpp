@@ -2,9 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/Ranking.h"
 
 namespace PellGameplay {
+
+void RankingWidget::Describe(engine::TypeBuilder<RankingWidget>& t) {
+    t.Field("m_cellModel", &RankingWidget::m_cellModel).Field("m_layout", &RankingWidget::m_layout);
+}
 
 void RankingWidget::OnFirstFrame() {
     RankingCell* model = m_cellModel.Get();

@@ -12,9 +12,7 @@ namespace PellGameplay {
 
 class RankingWidget : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<RankingWidget>& t) {
-        t.Field("m_cellModel", &RankingWidget::m_cellModel).Field("m_layout", &RankingWidget::m_layout);
-    }
+    static void Describe(engine::TypeBuilder<RankingWidget>& t);
 
     void OnFirstFrame() override;
 

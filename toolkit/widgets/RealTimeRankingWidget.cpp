@@ -1,8 +1,26 @@
 #include "toolkit/widgets/RealTimeRankingWidget.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/Ranking.h"
 
 namespace PellGameplay {
+
+void RealTimeRankingWidget::Describe(engine::TypeBuilder<RealTimeRankingWidget>& t) {
+    t.Field("m_pointsSuffix", &RealTimeRankingWidget::m_pointsSuffix)
+        .Field("m_rankingRenderers", &RealTimeRankingWidget::m_rankingRenderers)
+        .Field("m_rankingNames", &RealTimeRankingWidget::m_rankingNames)
+        .Field("m_rankingPoints", &RealTimeRankingWidget::m_rankingPoints)
+        .Field("m_elements", &RealTimeRankingWidget::m_elements)
+        .Field("m_extraElement", &RealTimeRankingWidget::m_extraElement)
+        .Field("m_rankingExtraName", &RealTimeRankingWidget::m_rankingExtraName)
+        .Field("m_rankingExtraPoints", &RealTimeRankingWidget::m_rankingExtraPoints)
+        .Field("m_extraRank", &RealTimeRankingWidget::m_extraRank)
+        .Field("m_colorLocalPlayerDifferent", &RealTimeRankingWidget::m_colorLocalPlayerDifferent)
+        .Field("m_otherColor", &RealTimeRankingWidget::m_otherColor)
+        .Field("m_playerColor", &RealTimeRankingWidget::m_playerColor)
+        .Field("m_otherPlayerTextColour", &RealTimeRankingWidget::m_otherPlayerTextColour)
+        .Field("m_playerTextColour", &RealTimeRankingWidget::m_playerTextColour);
+}
 
 namespace {
 template <class T>

@@ -1,10 +1,20 @@
 #include "toolkit/widgets/ResourcesWidget.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/ResourcesManager.h"
 #include "toolkit/widgets/detail/CounterText.h"
 
 namespace PellGameplay {
+
+void ResourcesWidget::Describe(engine::TypeBuilder<ResourcesWidget>& t) {
+    t.Field("m_currentValue", &ResourcesWidget::m_currentValue)
+        .Field("m_resource", &ResourcesWidget::m_resource)
+        .Field("m_resourceSuffix", &ResourcesWidget::m_resourceSuffix)
+        .Field("m_resourcePrefix", &ResourcesWidget::m_resourcePrefix)
+        .Field("m_valueInterpSpeed", &ResourcesWidget::m_valueInterpSpeed)
+        .Field<float>("m_valueDelay", &ResourcesWidget::m_valueDelay);
+}
 
 void ResourcesWidget::OnCreate() {
     if (!m_currentValue) engine::Log::Error("ResourcesWidget: m_currentValue is not set", &GetObject());

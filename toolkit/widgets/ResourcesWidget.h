@@ -13,14 +13,7 @@ namespace PellGameplay {
 
 class ResourcesWidget : public detail::CounterWidgetBase {
 public:
-    static void Describe(engine::TypeBuilder<ResourcesWidget>& t) {
-        t.Field("m_currentValue", &ResourcesWidget::m_currentValue)
-            .Field("m_resource", &ResourcesWidget::m_resource)
-            .Field("m_resourceSuffix", &ResourcesWidget::m_resourceSuffix)
-            .Field("m_resourcePrefix", &ResourcesWidget::m_resourcePrefix)
-            .Field("m_valueInterpSpeed", &ResourcesWidget::m_valueInterpSpeed)
-            .Field<float>("m_valueDelay", &ResourcesWidget::m_valueDelay);
-    }
+    static void Describe(engine::TypeBuilder<ResourcesWidget>& t);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -2,10 +2,24 @@
 
 #include <string>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/progression/ScoreManager.h"
 #include "toolkit/widgets/detail/WidgetAudio.h"
 
 namespace PellGameplay {
+
+void ScoreWidget::Describe(engine::TypeBuilder<ScoreWidget>& t) {
+    t.Field("m_where", &ScoreWidget::m_where)
+        .Field("m_score", &ScoreWidget::m_score)
+        .Field("m_bestScore", &ScoreWidget::m_bestScore)
+        .Field("m_sessionBestScore", &ScoreWidget::m_sessionBestScore)
+        .Field("m_suffix", &ScoreWidget::m_suffix)
+        .Field("m_useUpdatedRecords", &ScoreWidget::m_useUpdatedRecords)
+        .Field("m_bestTag", &ScoreWidget::m_bestTag)
+        .Field("m_dailyBestTag", &ScoreWidget::m_dailyBestTag)
+        .Field("m_toDisableOnBest", &ScoreWidget::m_toDisableOnBest)
+        .Field("m_toDisableOnSessionBest", &ScoreWidget::m_toDisableOnSessionBest);
+}
 
 namespace {
 using IntDelegate = PellCore::Delegate<int>;

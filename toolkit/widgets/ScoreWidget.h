@@ -20,18 +20,7 @@ class ScoreWidget : public engine::Component {
 public:
     enum class TYPE { START = 0, GAME = 1, GAMEOVER = 2 };
 
-    static void Describe(engine::TypeBuilder<ScoreWidget>& t) {
-        t.Field("m_where", &ScoreWidget::m_where)
-            .Field("m_score", &ScoreWidget::m_score)
-            .Field("m_bestScore", &ScoreWidget::m_bestScore)
-            .Field("m_sessionBestScore", &ScoreWidget::m_sessionBestScore)
-            .Field("m_suffix", &ScoreWidget::m_suffix)
-            .Field("m_useUpdatedRecords", &ScoreWidget::m_useUpdatedRecords)
-            .Field("m_bestTag", &ScoreWidget::m_bestTag)
-            .Field("m_dailyBestTag", &ScoreWidget::m_dailyBestTag)
-            .Field("m_toDisableOnBest", &ScoreWidget::m_toDisableOnBest)
-            .Field("m_toDisableOnSessionBest", &ScoreWidget::m_toDisableOnSessionBest);
-    }
+    static void Describe(engine::TypeBuilder<ScoreWidget>& t);
 
     void OnFirstFrame() override;
     void OnEnable() override;

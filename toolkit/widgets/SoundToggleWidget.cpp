@@ -1,8 +1,15 @@
 #include "toolkit/widgets/SoundToggleWidget.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/widgets/detail/WidgetAudio.h"
 
 namespace PellGameplay {
+
+void SoundToggleWidget::Describe(engine::TypeBuilder<SoundToggleWidget>& t) {
+    t.Field("m_on", &SoundToggleWidget::m_on)
+        .Field("m_off", &SoundToggleWidget::m_off)
+        .Operation("OnMusicTooglePressed", &SoundToggleWidget::OnMusicTooglePressed);
+}
 
 void SoundToggleWidget::OnMusicTooglePressed() {
     detail::SetMusicAndEffectsEnabled(!detail::MusicEnabled());

@@ -10,11 +10,7 @@ namespace PellGameplay {
 
 class SoundToggleWidget : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<SoundToggleWidget>& t) {
-        t.Field("m_on", &SoundToggleWidget::m_on)
-            .Field("m_off", &SoundToggleWidget::m_off)
-            .Operation("OnMusicTooglePressed", &SoundToggleWidget::OnMusicTooglePressed);
-    }
+    static void Describe(engine::TypeBuilder<SoundToggleWidget>& t);
 
     void OnFirstFrame() override { Refresh(); }
     void OnMusicTooglePressed();

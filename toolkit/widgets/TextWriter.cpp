@@ -1,9 +1,17 @@
 #include "toolkit/widgets/TextWriter.h"
 
 #include "engine/core/Utf8.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/widgets/detail/WidgetAudio.h"
 
 namespace PellGameplay {
+
+void TextWriter::Describe(engine::TypeBuilder<TextWriter>& t) {
+    t.Field("m_textComp", &TextWriter::m_textComp)
+        .Operation("SetText", static_cast<void (TextWriter::*)(const std::string&)>(&TextWriter::SetText))
+        .Operation("FinishMessage", &TextWriter::FinishMessage)
+        .Operation("ClearMessage", &TextWriter::ClearMessage);
+}
 
 namespace {
 

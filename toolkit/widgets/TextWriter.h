@@ -18,12 +18,7 @@ namespace PellGameplay {
 
 class TextWriter : public engine::Component {
 public:
-    static void Describe(engine::TypeBuilder<TextWriter>& t) {
-        t.Field("m_textComp", &TextWriter::m_textComp)
-            .Operation("SetText", static_cast<void (TextWriter::*)(const std::string&)>(&TextWriter::SetText))
-            .Operation("FinishMessage", &TextWriter::FinishMessage)
-            .Operation("ClearMessage", &TextWriter::ClearMessage);
-    }
+    static void Describe(engine::TypeBuilder<TextWriter>& t);
 
     void OnCreate() override;
 

@@ -5,8 +5,25 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace PellGameplay {
+
+void TimerWidget::TimeAction::Describe(engine::FieldBuilder<TimeAction>& t) {
+    t.Field("time", &TimeAction::time).Field("action", &TimeAction::action);
+}
+
+void TimerWidget::Describe(engine::TypeBuilder<TimerWidget>& t) {
+    t.Field("m_display", &TimerWidget::m_display)
+        .Field("m_displayFormat", &TimerWidget::m_displayFormat)
+        .Field("m_timeActions", &TimerWidget::m_timeActions)
+        .Operation("StartTimer", &TimerWidget::StartTimer)
+        .Operation("StartCountDown", static_cast<void (TimerWidget::*)(float)>(&TimerWidget::StartCountDown))
+        .Operation("PauseTimer", &TimerWidget::PauseTimer)
+        .Operation("ResumeTimer", &TimerWidget::ResumeTimer)
+        .Operation("Reset", &TimerWidget::Reset)
+        .Operation("AddTime", &TimerWidget::AddTime);
+}
 
 void TimerWidget::OnCreate() {
     std::stable_sort(m_timeActions.begin(), m_timeActions.end(),

@@ -27,22 +27,10 @@ public:
     struct TimeAction {
         int time = 0;  // whole seconds
         engine::ActionList action;
-        static void Describe(engine::FieldBuilder<TimeAction>& t) {
-            t.Field("time", &TimeAction::time).Field("action", &TimeAction::action);
-        }
+        static void Describe(engine::FieldBuilder<TimeAction>& t);
     };
 
-    static void Describe(engine::TypeBuilder<TimerWidget>& t) {
-        t.Field("m_display", &TimerWidget::m_display)
-            .Field("m_displayFormat", &TimerWidget::m_displayFormat)
-            .Field("m_timeActions", &TimerWidget::m_timeActions)
-            .Operation("StartTimer", &TimerWidget::StartTimer)
-            .Operation("StartCountDown", static_cast<void (TimerWidget::*)(float)>(&TimerWidget::StartCountDown))
-            .Operation("PauseTimer", &TimerWidget::PauseTimer)
-            .Operation("ResumeTimer", &TimerWidget::ResumeTimer)
-            .Operation("Reset", &TimerWidget::Reset)
-            .Operation("AddTime", &TimerWidget::AddTime);
-    }
+    static void Describe(engine::TypeBuilder<TimerWidget>& t);
 
     void OnCreate() override;
     void OnFrame() override;

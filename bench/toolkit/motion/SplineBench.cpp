@@ -6,9 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "toolkit/motion/MotionTypes.h"
 #include "toolkit/motion/Spline.h"
 

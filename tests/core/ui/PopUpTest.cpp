@@ -70,7 +70,7 @@ protected:
     std::shared_ptr<const engine::Template> InfoTemplate(const std::string& extraComponents) {
         std::string text = R"({ "objects": [ { "name": "PlainPopUp", "components": [ )" + extraComponents +
                            R"( { "type": "RectTransform" }, { "type": "PopUpInfo" } ] } ] })";
-        auto built = f.assets.BuildObjects(engine::Json::parse(text), "test pop-up");
+        auto built = f.assets.BuildObjectsFromText(text, "test pop-up");
         EXPECT_TRUE(built.Ok()) << built.ErrorText();
         return std::make_shared<engine::Template>(built.Value().front());
     }
@@ -226,7 +226,7 @@ TEST_F(PopUpTest, CheckCanPlayAlwaysSaysYesAndNeverCallsBack) {
 TEST_F(PopUpTest, ACopyWithoutCanvasOrWithoutThePopUpIsNotCounted) {
     engine::LogCapture log;
     auto noPopUp = std::make_shared<engine::Template>(
-        f.assets.BuildObjects(engine::Json::parse(R"({ "objects": [ { "name": "NotAPopUp" } ] })"), "t").Value().front());
+        f.assets.BuildObjectsFromText(R"({ "objects": [ { "name": "NotAPopUp" } ] })", "t").Value().front());
     EXPECT_EQ(PopUpBase::ShowPopup<PopUpInfo>(noPopUp, onClosed), nullptr);
     ASSERT_EQ(canvas->GetChildren().size(), 1u) << "the copy stays on the canvas";
     f.world.Destroy(canvas->GetChildren().front().get());
@@ -255,9 +255,9 @@ TEST_F(PopUpTest, WithoutAPopUpInterfaceNothingIsShown) {
 TEST(LoadingSpinnerTest, VisibleWhileRequestsArePending) {
     WorldFixture f;
     testing::RegisterStartupTestTypes();
-    auto built = f.assets.BuildObjects(engine::Json::parse(R"({ "objects": [ { "name": "Spinner", "components": [
+    auto built = f.assets.BuildObjectsFromText(R"({ "objects": [ { "name": "Spinner", "components": [
         { "type": "LoadingSpinnerWidget", "m_turnOnObjects": [ "Spinner/Wheel" ] } ],
-        "children": [ { "name": "Wheel" } ] } ] })"), "spinner");
+        "children": [ { "name": "Wheel" } ] } ] })", "spinner");
     ASSERT_TRUE(built.Ok()) << built.ErrorText();
     f.world.AttachAndActivate(built.Value().front(), nullptr, f.world.GetActiveSceneId());
     engine::SceneObject* spinner = built.Value().front().get();
@@ -295,12 +295,12 @@ TEST(PellamCanvasTest, OffsetsFollowTheSafeAreaOnlyWhenItIsAboveTheBottom) {
         WorldFixture f;
         engine::Screen::SetSize(1000, 2000);
         engine::Screen::SetSafeArea(c.safeArea);
-        auto built = f.assets.BuildObjects(engine::Json::parse(R"({ "objects": [ { "name": "Canvas", "components": [
+        auto built = f.assets.BuildObjectsFromText(R"({ "objects": [ { "name": "Canvas", "components": [
             { "type": "Canvas" }, { "type": "CanvasScaler", "m_uiScaleMode": "CONSTANT_PIXEL_SIZE", "m_scaleFactor": 2 },
             { "type": "PellamCanvas", "m_canvas": "Canvas", "m_backgroundImage": "Canvas/Background",
               "m_useTopSafeArea": true, "m_useBottomSafeArea": true } ],
             "children": [ { "name": "Background", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] } ]
-            } ] })"), "canvas");
+            } ] })", "canvas");
         ASSERT_TRUE(built.Ok()) << built.ErrorText();
         f.world.AttachAndActivate(built.Value().front(), nullptr, f.world.GetActiveSceneId());
         auto& rect = built.Value().front()->GetComponent<engine::ui::Canvas>()->GetRectTransform();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/Curve.h"
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine {
 namespace {

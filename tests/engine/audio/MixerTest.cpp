@@ -99,9 +99,9 @@ TEST_F(MixerTest, BadMixersAndPartReferencesNameTheFileAndField) {
         {R"("Audio/Nothing#Music")", "Audio/Nothing"},
     };
     for (auto& [value, message] : cases) {
-        Json scene = Json::parse(std::string(R"({ "objects": [ { "name": "Speaker", "components": [
-            { "type": "AudioSource", "m_playOnAwake": false, "m_outputAudioMixerGroup": )") + value + "} ] } ] }");
-        auto built = f.assets.BuildObjects(scene, "Scene.json");
+        std::string scene = std::string(R"({ "objects": [ { "name": "Speaker", "components": [
+            { "type": "AudioSource", "m_playOnAwake": false, "m_outputAudioMixerGroup": )") + value + "} ] } ] }";
+        auto built = f.assets.BuildObjectsFromText(scene, "Scene.json");
         if (!message) {
             ASSERT_TRUE(built.Ok()) << built.ErrorText();
             auto* source = built.Value().front()->GetComponent<AudioSource>();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Probe.h"
 #include "engine/core/ActionList.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/testing/WorldFixture.h"
 
 namespace engine::testing {
@@ -76,7 +79,7 @@ TEST_F(Assets, LoaderErrorsNameTheFileTheObjectTheComponentAndTheField) {
         const char* expected;
     } cases[] = {
         {R"({"objects":[{"name":"Cannon","children":[{"name":"Barrel","components":[{"type":"Probe","m_count":"x"}]}]}]})",
-         "Bad.json: Cannon/Barrel: Probe.m_count: expected a number"},
+         "Bad.json: Cannon/Barrel: Probe.m_count: expected a whole number, found the text \"x\""},
         {R"({"objects":[{"name":"A","components":[{"type":"Probe","m_nope":1}]}]})", "Bad.json: A: Probe.m_nope: no such field"},
         {R"({"objects":[{"name":"A","components":[{"type":"Missing"}]}]})", "Bad.json: A: Missing: unknown component type"},
         {R"({"objects":[{"name":"A","components":[{"type":"Probe","m_partner":"A/Nobody"}]}]})",
@@ -85,7 +88,7 @@ TEST_F(Assets, LoaderErrorsNameTheFileTheObjectTheComponentAndTheField) {
         {R"({"objects":[{"name":"A","layer":"NoSuchLayer"}]})", "Bad.json: A: layer: unknown layer"},
         {R"({"objects":[{"name":"A","template":"Test/Absent"}]})", "Bad.json: A: template: asset \"Test/Absent\" not found"},
         {R"({"objects":[{"name":"A","colour":1}]})", "Bad.json: A: colour: unknown key"},
-        {R"({"objects":[{"name":"A",}]})", "Bad.json: not valid JSON"},
+        {R"({"objects":[{"name":"A",}]})", "Bad.json: line 1, column 25: objects[0]: syntax error"},
         {R"({"things":[]})", "Bad.json: expected an object with an \"objects\" list"},
     };
     for (auto& c : cases) {

@@ -6,6 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+// Test code: the Describe body stays here, beside the probe.
+#include "engine/core/detail/FieldTraits.h"
 
 namespace engine::testing {
 

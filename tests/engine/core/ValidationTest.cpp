@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/testing/WorldFixture.h"
 
 namespace engine::testing {

@@ -14,12 +14,12 @@ TEST(Integration, AColliderFitToItsMeshTakesTheMeshRenderersBounds) {
     RegisterPhysicsTypes();
     RegisterIntegration();
     WorldFixture f;
-    Json scene = Json::parse(R"({"objects": [
+    std::string scene = R"({"objects": [
         {"name": "Pillar", "position": [0, 0, 0], "scale": [1, 4, 1], "components": [
             {"type": "MeshRenderer", "m_primitive": "BOX"},
-            {"type": "BoxCollider", "m_fitToMesh": true}]}]})");
+            {"type": "BoxCollider", "m_fitToMesh": true}]}]})";
     LogCapture log;
-    auto roots = f.assets.BuildObjects(scene, "Pillar.json");
+    auto roots = f.assets.BuildObjectsFromText(scene, "Pillar.json");
     ASSERT_TRUE(roots.Ok()) << roots.ErrorText();
     f.world.AttachAndActivate(roots.Value()[0], nullptr, -1);
     f.Step(2);

@@ -155,7 +155,7 @@ TEST(JointLoadTest, AuthoredJointJoinsBodiesAndAMissingConnectedBodyIsNamed) {
     RegisterPhysicsTypes();
     WorldFixture f;
     auto load = [&](const char* json) {
-        auto built = f.assets.BuildObjects(Json::parse(json), "test.json");
+        auto built = f.assets.BuildObjectsFromText(json, "test.json");
         EXPECT_TRUE(built.Ok()) << built.ErrorText();
         for (auto& root : built.Value()) f.world.AttachAndActivate(root, nullptr, -1);
         return built.Value()[0].get();

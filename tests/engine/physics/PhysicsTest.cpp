@@ -20,7 +20,7 @@ protected:
 
     // Builds objects from an authored document, the way scene files load.
     SceneObject* Load(const std::string& json) {
-        auto built = f.assets.BuildObjects(Json::parse(json), "test.json");
+        auto built = f.assets.BuildObjectsFromText(json, "test.json");
         EXPECT_TRUE(built.Ok()) << built.ErrorText();
         if (!built.Ok()) return nullptr;
         SceneObject* first = built.Value()[0].get();

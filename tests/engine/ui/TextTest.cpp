@@ -1,11 +1,17 @@
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/testing/WorldFixture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/detail/LineBreaks.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/TextLayout.h"
 
@@ -79,6 +85,78 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
     const float width = MeasureText("Hi", settings).x;
     EXPECT_NEAR(centre - left, (300.f - width) * 0.5f, 0.5f);
     EXPECT_NEAR(right - left, 300.f - width, 0.5f);
+}
+
+// Every character one unit wide: the lines as strings.
+std::vector<std::string> Broken(const std::string& text, float width) {
+    std::vector<std::uint32_t> cps(text.begin(), text.end());
+    const std::vector<float> advances(text.size(), 1.f);
+    std::vector<std::string> out;
+    for (const auto& line : detail::BreakLines(cps, advances, width)) out.push_back(text.substr(line.begin, line.end - line.begin));
+    return out;
+}
+
+TEST(LineBreaksTest, AWordThatFitsALineOnItsOwnIsNeverSplit) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        float width;
+        Lines lines;
+    } cases[] = {
+        {"Try again", 9.f, {"Try again"}},
+        {"Try again", 8.f, {"Try ", "again"}},
+        {"Try again", 5.f, {"Try ", "again"}},          // the word fits a line exactly
+        {"Try again", 4.f, {"Try ", "agai", "n"}},      // wider than a line: split where it reaches the edge
+        {"a bb ccc dddd", 4.f, {"a bb ", "ccc ", "dddd"}},
+        {"abcdefgh xy", 3.f, {"abc", "def", "gh ", "xy"}},
+        {"one\ntwo three", 0.f, {"one", "two three"}},  // no width: newlines only
+        {"one\n\ntwo", 3.f, {"one", "", "two"}},
+        {"", 5.f, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Broken(c.text, c.width), c.lines) << '"' << c.text << "\" in " << c.width;
+}
+
+TEST_F(TextTest, TheWrappedWidthOfALineLeavesOutItsTrailingSpaces) {
+    const float word = MeasureText("again", settings).x;
+    const float both = MeasureText("Try again", settings).x;
+    for (float extra : {0.f, 1.f, (both - word) * 0.5f, both - word - 1.f}) {
+        const TextLayout layout = LayoutText("Try again", settings, {0.f, 0.f, word + extra, 100.f});
+        EXPECT_EQ(layout.lineCount, 2) << "box " << word + extra;
+        EXPECT_LE(layout.size.x, word + extra + 1e-3f);
+    }
+}
+
+TEST_F(TextTest, ScalingATextScalesWhatItDrawsAndKeepsItsLines) {
+    auto* canvas = f.world.CreateObject("Canvas")->AddComponent<Canvas>();
+    auto* o = f.world.CreateObject("Title", &canvas->GetObject());
+    o->AddComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {1000.f, 200.f});
+    auto* text = o->AddComponent<Text>();
+    text->SetText("Try again");
+    text->m_fontSize = 110.f;
+    text->m_alignment = TextAnchor::MIDDLE_CENTER;
+    auto drawn = [&](float scale, std::size_t& vertices) {
+        o->GetTransform().SetLocalScale({scale, scale, 1.f});
+        UiDrawList list;
+        UiSystem::For(f.world).BuildDrawList(list);
+        engine::Vec2 lo(1e9f), hi(-1e9f);
+        vertices = 0;
+        for (const auto& run : list.GetRuns())
+            for (const auto& v : run.vertices) {
+                lo = glm::min(lo, engine::Vec2(v.position));
+                hi = glm::max(hi, engine::Vec2(v.position));
+                ++vertices;
+            }
+        return hi - lo;
+    };
+    std::size_t full = 0, popped = 0;
+    const engine::Vec2 size = drawn(1.f, full);
+    ASSERT_GT(full, 0u);
+    for (float scale : {0.2f, 0.5f, 1.15f}) {
+        const engine::Vec2 scaled = drawn(scale, popped);
+        EXPECT_EQ(popped, full) << scale;
+        EXPECT_NEAR(scaled.x, size.x * scale, 2.f) << scale;
+        EXPECT_NEAR(scaled.y, size.y * scale, 2.f) << scale << ": one line, scaled, not three";
+    }
 }
 
 TEST(NumberFormatTest, N0GroupsThousandsWithTheCurrentCulture) {

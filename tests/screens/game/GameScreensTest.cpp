@@ -44,7 +44,7 @@ protected:
         t->GetObject().GetComponent<engine::ui::Button>()->Click();
         f.Step();
     }
-    bool HintShown() { return Top()->GetTransform().Find("Hint")->GetObject().IsActiveSelf(); }
+    bool HintShown() { return Top()->GetTransform().Find("Safe/Hint")->GetObject().IsActiveSelf(); }
 
     LevelManager* levels = nullptr;
 };
@@ -52,35 +52,35 @@ protected:
 TEST_F(ScreenCycle, StartThenPlayShowsTheLevelAndTheFirstLevelHint) {
     Start(1);
     EXPECT_EQ(TopName(), "StartScreen");
-    EXPECT_EQ(TextOf("LevelText"), "Level 1");
-    Press("StartButton");
+    EXPECT_EQ(TextOf("Safe/LevelText"), "Level 1");
+    Press("Safe/StartButton");
     EXPECT_EQ(TopName(), "GameScreen");
     EXPECT_EQ(UI::ScreenManager::Instance()->GetScreenStackCount(), 1);
     EXPECT_EQ(levels->GetCurrentLevelStatus(), LevelStatus::PLAYING);  // GameStarted reached the level
-    EXPECT_EQ(TextOf("LevelText"), "Level 1");
+    EXPECT_EQ(TextOf("Safe/LevelText"), "Level 1");
     EXPECT_TRUE(HintShown());
 }
 
 TEST_F(ScreenCycle, AfterACompletedLevelFourTheStartScreenShowsFiveAndTheHintIsGone) {
     Start(4);
-    Press("StartButton");
+    Press("Safe/StartButton");
     GameManager::Instance()->LevelComplete();
     f.Step();
     EXPECT_EQ(TopName(), "LevelCompleteScreen");
     engine::Ref<engine::SceneObject> finished = levels->ActiveLevel()->GetObject().GetRef();
-    Press("ContinueButton");
+    Press("Safe/ContinueButton");
     EXPECT_EQ(TopName(), "StartScreen");
-    EXPECT_EQ(TextOf("LevelText"), "Level 5");
+    EXPECT_EQ(TextOf("Safe/LevelText"), "Level 5");
     EXPECT_FALSE(finished);
     EXPECT_EQ(levels->ActiveLevel()->GetObject().GetName(), "Level5");
     EXPECT_EQ(levels->GetCurrentLevelStatus(), LevelStatus::IDLE);
-    Press("StartButton");
+    Press("Safe/StartButton");
     EXPECT_FALSE(HintShown());
 }
 
 TEST_F(ScreenCycle, GameOverReloadsTheLevelAndReturnsToTheGameScreenWithoutTheStartScreen) {
     Start(2);
-    Press("StartButton");
+    Press("Safe/StartButton");
     engine::Ref<engine::SceneObject> failed = levels->ActiveLevel()->GetObject().GetRef();
     GameManager::Instance()->GameOver();
     f.Step();
@@ -93,7 +93,7 @@ TEST_F(ScreenCycle, GameOverReloadsTheLevelAndReturnsToTheGameScreenWithoutTheSt
     EXPECT_FALSE(sawStart);
     ASSERT_EQ(TopName(), "GameScreen");
     f.Step();  // its set-up runs before its first frame
-    EXPECT_EQ(TextOf("LevelText"), "Level 2");
+    EXPECT_EQ(TextOf("Safe/LevelText"), "Level 2");
     EXPECT_FALSE(failed);  // the transition's event reloaded the level before it ended
     ASSERT_NE(levels->ActiveLevel(), nullptr);
     EXPECT_EQ(levels->ActiveLevel()->GetObject().GetName(), "Level2");

@@ -1,6 +1,9 @@
 #include "tests/toolkit/motion/MotionTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "toolkit/motion/MotionTypes.h"
