@@ -40,7 +40,10 @@ FieldKind KindOf(const engine::TypeInfo& type, const engine::FieldInfo& field) {
     const Probe p{type, field};
     if (p.Accepts(true)) return FieldKind::BOOL;
     if (p.Accepts(1.5)) return FieldKind::FLOAT;
-    if (p.Accepts(1)) return p.Try("\x01").starts_with("unknown value") ? FieldKind::ENUM : FieldKind::INT;
+    if (p.Accepts(1)) {
+        const std::string asName = p.Try("\x01");  // no enumeration has this name, so its reader lists the names
+        return asName.starts_with("expected one of") || asName.starts_with("unknown value") ? FieldKind::ENUM : FieldKind::INT;
+    }
     if (p.Accepts("#ffffff")) return FieldKind::COLOR;
     if (p.Accepts(engine::Json::array({0, 0}))) return FieldKind::VEC2;
     if (p.Accepts(engine::Json::array({0, 0, 0}))) return FieldKind::VEC3;
