@@ -8,6 +8,7 @@
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprites.h"
@@ -171,7 +172,6 @@ void CameraFit::Fit() {
 }
 
 Rect CameraFit::GetPlayfield() const {
-    const float width = static_cast<float>(engine::Screen::Width()), height = static_cast<float>(engine::Screen::Height());
     const Rect safe = engine::Screen::SafeArea();
     const engine::ui::Canvas* canvas = m_canvas.Get();
     const float scale = canvas ? canvas->GetScaleFactor() : 1.f;

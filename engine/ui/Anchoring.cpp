@@ -1,5 +1,6 @@
 #include "engine/ui/Anchoring.h"
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
@@ -39,6 +40,16 @@ void LandscapeRect::Apply() {
     rect->m_pivot = v.pivot;
     rect->m_anchoredPosition = v.anchoredPosition;
     rect->m_sizeDelta = v.sizeDelta;
+}
+
+void SafeAreaRect::Describe(TypeBuilder<SafeAreaRect>&) {}
+
+void LandscapeRect::Describe(TypeBuilder<LandscapeRect>& t) {
+    t.Field("m_anchorMin", &LandscapeRect::m_anchorMin)
+        .Field("m_anchorMax", &LandscapeRect::m_anchorMax)
+        .Field("m_pivot", &LandscapeRect::m_pivot)
+        .Field("m_anchoredPosition", &LandscapeRect::m_anchoredPosition)
+        .Field("m_sizeDelta", &LandscapeRect::m_sizeDelta);
 }
 
 }  // namespace engine::ui

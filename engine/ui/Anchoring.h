@@ -19,7 +19,7 @@ class RectTransform;
 
 class SafeAreaRect : public Component {
 public:
-    static void Describe(TypeBuilder<SafeAreaRect>&) {}
+    static void Describe(TypeBuilder<SafeAreaRect>& t);
     void OnEnable() override { Apply(); }
     void OnFrame() override { Apply(); }
     void Apply();
@@ -27,13 +27,7 @@ public:
 
 class LandscapeRect : public Component {
 public:
-    static void Describe(TypeBuilder<LandscapeRect>& t) {
-        t.Field("m_anchorMin", &LandscapeRect::m_anchorMin)
-            .Field("m_anchorMax", &LandscapeRect::m_anchorMax)
-            .Field("m_pivot", &LandscapeRect::m_pivot)
-            .Field("m_anchoredPosition", &LandscapeRect::m_anchoredPosition)
-            .Field("m_sizeDelta", &LandscapeRect::m_sizeDelta);
-    }
+    static void Describe(TypeBuilder<LandscapeRect>& t);
 
     void OnCreate() override;
     void OnEnable() override { Apply(); }

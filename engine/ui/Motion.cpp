@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphics.h"
@@ -90,6 +91,22 @@ void ButtonSquash::OnFrame() {
         left -= dt;
     }
     face->GetTransform().SetLocalScale(m_restScale * Vec3(m_scale, 1.f));
+}
+
+void UiTween::Describe(TypeBuilder<UiTween>& t) {
+    t.Field("m_delay", &UiTween::m_delay)
+        .Field("m_duration", &UiTween::m_duration)
+        .Field("m_fromOffset", &UiTween::m_fromOffset)
+        .Field("m_fromScale", &UiTween::m_fromScale)
+        .Field("m_fromAlpha", &UiTween::m_fromAlpha)
+        .Field("m_ease", &UiTween::m_ease);
+}
+
+void ButtonSquash::Describe(TypeBuilder<ButtonSquash>& t) {
+    t.Field("m_face", &ButtonSquash::m_face)
+        .Field("m_pressedScale", &ButtonSquash::m_pressedScale)
+        .Field("m_stiffness", &ButtonSquash::m_stiffness)
+        .Field("m_damping", &ButtonSquash::m_damping);
 }
 
 }  // namespace engine::ui

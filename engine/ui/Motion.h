@@ -22,14 +22,7 @@ float EaseValue(Ease ease, float t);
 
 class UiTween : public Component {
 public:
-    static void Describe(TypeBuilder<UiTween>& t) {
-        t.Field("m_delay", &UiTween::m_delay)
-            .Field("m_duration", &UiTween::m_duration)
-            .Field("m_fromOffset", &UiTween::m_fromOffset)
-            .Field("m_fromScale", &UiTween::m_fromScale)
-            .Field("m_fromAlpha", &UiTween::m_fromAlpha)
-            .Field("m_ease", &UiTween::m_ease);
-    }
+    static void Describe(TypeBuilder<UiTween>& t);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -55,12 +48,7 @@ private:
 
 class ButtonSquash : public Component {
 public:
-    static void Describe(TypeBuilder<ButtonSquash>& t) {
-        t.Field("m_face", &ButtonSquash::m_face)
-            .Field("m_pressedScale", &ButtonSquash::m_pressedScale)
-            .Field("m_stiffness", &ButtonSquash::m_stiffness)
-            .Field("m_damping", &ButtonSquash::m_damping);
-    }
+    static void Describe(TypeBuilder<ButtonSquash>& t);
 
     void OnCreate() override;
     void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -49,6 +50,16 @@ void RoundedRect::Populate(UiDrawList& out, const Rect& r, float pixelScale) {
         vertex(fringe[j], clear);
         vertex(outline[j], color);
     }
+}
+
+void RoundedRect::Describe(TypeBuilder<RoundedRect>& t) {
+    t.Field("m_cornerRadius", &RoundedRect::m_cornerRadius);
+}
+
+void TextShadow::Describe(TypeBuilder<TextShadow>& t) {
+    t.Field("m_effectColor", &TextShadow::m_effectColor)
+        .Field("m_effectDistance", &TextShadow::m_effectDistance)
+        .Field("m_outlineWidth", &TextShadow::m_outlineWidth);
 }
 
 }  // namespace engine::ui

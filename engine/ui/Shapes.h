@@ -11,7 +11,7 @@ namespace engine::ui {
 
 class RoundedRect : public Graphic {
 public:
-    static void Describe(TypeBuilder<RoundedRect>& t) { t.Field("m_cornerRadius", &RoundedRect::m_cornerRadius); }
+    static void Describe(TypeBuilder<RoundedRect>& t);
 
     void Populate(UiDrawList& out, const Rect& screenRect, float pixelScale) override;
 
@@ -24,11 +24,7 @@ public:
 // background of any colour.
 class TextShadow : public Component {
 public:
-    static void Describe(TypeBuilder<TextShadow>& t) {
-        t.Field("m_effectColor", &TextShadow::m_effectColor)
-            .Field("m_effectDistance", &TextShadow::m_effectDistance)
-            .Field("m_outlineWidth", &TextShadow::m_outlineWidth);
-    }
+    static void Describe(TypeBuilder<TextShadow>& t);
 
     Color m_effectColor{0.f, 0.f, 0.f, 0.3f};
     Vec2 m_effectDistance{4.f, -5.f};

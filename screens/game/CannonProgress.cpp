@@ -4,6 +4,7 @@
 
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cannon.h"
