@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/detail/FieldTraits.h"

@@ -41,6 +41,8 @@ const char* HostUsage() {
            "                     one line each with its attempts, each cannon's share of good tap\n"
            "                     moments and the difficulty\n"
            "  --scene PATH       first scene to load (an asset path such as Scenes/HudGallery)\n"
+           "  --edit PATH        open a level or template (Levels/Level07) in the authoring view\n"
+           "  --select PATH      with --edit: select this object at start (Level07/Cannon1)\n"
            "  --data-dir DIR     where the preference store and log files live (default: the user's data folder)\n"
            "In a window: tap, click or press space to play; F1 shows the frame-time overlay.\n";
 }
@@ -95,6 +97,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             const std::string* v = value("--scene");
             if (!v) return std::nullopt;
             o.scene = *v;
+        } else if (a == "--edit" || a == "--select") {
+            const std::string* v = value(a.c_str());
+            if (!v) return std::nullopt;
+            (a == "--edit" ? o.edit : o.select) = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
@@ -110,6 +116,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
                 error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"" + *v + "\"";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--record") {
             const std::string* v = value("--record");
             if (!v) return std::nullopt;

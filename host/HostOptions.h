@@ -13,6 +13,9 @@ struct HostOptions {
     std::string dataDir;         // empty: the per-user data folder
     std::string scene;           // empty: the first scene of the game
     std::string screenshot;      // render offscreen and save the last frame here as PNG
+    std::string edit;            // open this level or template in the authoring view
+    std::string select;          // with --edit: the object selected at start ("Level07/Cannon1")
+    bool sizeGiven = false;      // --size was given (the authoring view has its own default)
     int width = 540;             // window size in pixels (--size WxH)
     int height = 960;
     std::string record;          // write the run as an animated GIF here

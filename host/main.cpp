@@ -18,6 +18,9 @@
 #include "engine/render/Window.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/GameBot.h"
+#if PELL_EDITOR
+#include "editor/EditorApp.h"
+#endif
 #include "game/bot/LevelReport.h"
 #include "host/ClipRecorder.h"
 #include "host/FrameLoop.h"
@@ -70,6 +73,15 @@ int main(int argc, char** argv) {
         std::make_shared<engine::FilePreferenceStore>(std::filesystem::path(dataDir) / "preferences.json"));
 
     host::RegisterAllTypes();
+
+#if PELL_EDITOR
+    if (!options->edit.empty()) {
+        engine::AssetDatabase assets({PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR});
+        editor::EditorOptions edit{options->edit, options->select, options->screenshot, options->frames};
+        if (options->sizeGiven) edit.width = options->width, edit.height = options->height;
+        return editor::RunEditor(edit, assets);
+    }
+#endif
 
     std::string scene = options->scene;
     if (scene.empty()) {

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev libglm-dev
   libstb-dev zlib1g-dev libgles-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core libasound2-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev time
-  clang libclang-rt-14-dev
+  libimgui-dev clang libclang-rt-14-dev
 )
 PACKAGES+=("$@")  # a caller's own extra packages (tools/web/setup.sh)
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/core/detail/FieldTraits.h"  // LandscapeRect describes its fields in its header
 #include "engine/ui/Anchoring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphics.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/FieldTraits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "engine/core/Time.h"

@@ -1,0 +1,42 @@
+#pragma once
+// Draws the authoring view of an editing session: the level through our own renderer, as the
+// player sees it, then the overlay pass (each component kind's editor-only drawing, the game
+// camera's view rectangle, the selection) that the game never runs.
+
+#include <memory>
+
+#include "editor/EditSession.h"
+#include "editor/drawing/OverlayBuilder.h"
+
+namespace engine {
+class Camera;
+class Mesh;
+}  // namespace engine
+
+namespace editor {
+
+class AuthoringView {
+public:
+    explicit AuthoringView(EditSession& session);
+    ~AuthoringView();
+
+    // Adds the editor's camera and light to the session's world (after every rebuild).
+    void Prepare();
+    // The overlay of the current world, without drawing it (tests read it).
+    OverlayBuilder BuildOverlay() const;
+    // Draws the level and the overlay into the current frame; false without a graphics device.
+    bool Draw(int width, int height);
+    engine::Camera* GetCamera() const { return m_camera; }
+    // The game camera's view: its centre and half size in world units.
+    engine::Vec3 gameViewCentre{0.f};
+    engine::Vec2 gameViewHalfSize{7.03f, 12.5f};
+    float panelWidth = 0.f;  // pixels on the left that the panels cover
+
+private:
+    EditSession& m_session;
+    engine::World* m_preparedFor = nullptr;
+    engine::Camera* m_camera = nullptr;
+    std::shared_ptr<engine::Mesh> m_sphere;
+};
+
+}  // namespace editor
