@@ -102,12 +102,12 @@ UiSystem& UiSystem::For(World& world) {
 
 UiSystem::UiSystem(World& world) : m_world(world), m_events(*this) {
     m_events.m_world = &world;
-    RenderSystem::For(world).SetOverlayPass([this](detail::GraphicsDevice& device) {
+    RenderSystem::For(world).SetOverlayPass([this](engine::detail::GraphicsDevice& device) {
         UiDrawList list;
         BuildDrawList(list);
         const Mat4 pixels = glm::ortho(0.f, static_cast<float>(Screen::Width()), 0.f, static_cast<float>(Screen::Height()));
         for (const auto& run : list.GetRuns())
-            device.DrawTriangles(run.vertices, run.texture, pixels, detail::BlendMode::ALPHA, false);
+            device.DrawTriangles(run.vertices, run.texture, pixels, engine::detail::BlendMode::ALPHA, false);
     });
 }
 
