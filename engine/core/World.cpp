@@ -17,18 +17,15 @@ namespace engine {
 // World internals
 // ============================================================================================
 
-namespace {
-
-struct DelayedDestroy {
-    double at;           // game time
-    std::uint64_t order;  // ties go in the order they were asked for
-    Ref<SceneObject> object;
-    bool operator>(const DelayedDestroy& o) const { return at != o.at ? at > o.at : order > o.order; }
-};
-
-}  // namespace
-
+// DelayedDestroy is Impl's own type, not the file's internal one: a type of an anonymous
+// namespace in a member of Impl draws -Wsubobject-linkage when sources are built in batches.
 struct World::Impl {
+    struct DelayedDestroy {
+        double at;            // game time
+        std::uint64_t order;  // ties go in the order they were asked for
+        Ref<SceneObject> object;
+        bool operator>(const DelayedDestroy& o) const { return at != o.at ? at > o.at : order > o.order; }
+    };
     explicit Impl(const TimeState& time) : routines(time) {}
 
     CallList frame{CallList::FRAME}, afterFrame{CallList::AFTER_FRAME}, physics{CallList::PHYSICS_STEP},

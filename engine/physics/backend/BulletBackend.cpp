@@ -138,27 +138,6 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
     return IsDynamic(sa.owner) || IsDynamic(sb.owner);
 }
 
-// Filters pairs again at every step, so run-time switches (kinematic, layers) take effect.
-class FilteringDispatcher : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return btCollisionDispatcher::needsCollision(a, b) && PairAllowed(a, b);
-    }
-};
-
-// Keeps broadphase pairs that can never interact out of the pair cache: parts of one body,
-// and two static colliders.
-struct BroadphaseFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        Side sa = SideOf(a), sb = SideOf(b);
-        if (!sa.owner && !sb.owner) return false;
-        return sa.owner != sb.owner;
-    }
-};
-
 ColliderRecord* ColliderOf(const btCollisionObject* o, int index) {
     if (o->getUserIndex() == detail::RECORD_COLLIDER) return static_cast<ColliderRecord*>(o->getUserPointer());
     auto* b = static_cast<BodyRecord*>(o->getUserPointer());
@@ -220,7 +199,30 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// The dispatcher and the broadphase filter are Impl's own types rather than the file's internal
+// ones, since a type of an anonymous namespace in a member of Impl draws -Wsubobject-linkage.
 struct PhysicsSystem::Impl {
+    // Filters pairs again at every step, so run-time switches (kinematic, layers) take effect.
+    class FilteringDispatcher : public btCollisionDispatcher {
+    public:
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return btCollisionDispatcher::needsCollision(a, b) && PairAllowed(a, b);
+        }
+    };
+
+    // Keeps broadphase pairs that can never interact out of the pair cache: parts of one body,
+    // and two static colliders.
+    struct BroadphaseFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            Side sa = SideOf(a), sb = SideOf(b);
+            if (!sa.owner && !sb.owner) return false;
+            return sa.owner != sb.owner;
+        }
+    };
+
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
