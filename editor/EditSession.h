@@ -74,6 +74,19 @@ public:
     // Any change at a JSON pointer of the document (the inspector's fields); `continuing` joins the
     // last undo step when it changed the same place.
     bool ApplyEdit(const std::string& pointer, const Document& value, bool continuing, std::string& error);
+    // --- Adding and removing objects (each one undo step; the new object is selected) ----------
+    // A copy of the selected object beside it, under a free name ("Cannon1" gives "Cannon3" when
+    // "Cannon2" is taken), a little offset; references inside the copy that led into the original
+    // lead into the copy.
+    bool DuplicateSelected(std::string& error);
+    // Removes the selected object. References elsewhere that led into it are left as written and
+    // show in Faults() until mended (the build treats them as unset meanwhile).
+    bool DeleteSelected(std::string& error);
+    // A copy of a template ("Prefabs/Level/Cannon") under the top object, at a point of the level.
+    bool AddFromTemplate(const std::string& templateAsset, const engine::Vec3& worldPoint, std::string& error);
+    // A moving path with two waypoints at a point of the level; it moves the selected object, if any.
+    bool AddPath(const engine::Vec3& worldPoint, std::string& error);
+
     bool Undo();
     bool Redo();
     bool Save(std::string& error) { return m_document.Save(error); }
@@ -85,6 +98,13 @@ public:
     void Rebuild();
 
 private:
+    // Puts a new object entry into the children of the object at parentPointer, after `after`
+    // (or at the end), as one undo step, and selects it.
+    bool InsertChild(const std::string& parentPointer, Document entry, std::optional<std::size_t> after,
+                     std::string& error);
+    // The references of the document that lead to no object, set to null in `plain` (what is built).
+    void NullDanglingReferences(Document& plain, std::vector<Fault>& faults) const;
+
     engine::AssetDatabase& m_assets;
     LevelDocument m_document;
     std::vector<DocumentObject> m_objects;
@@ -98,6 +118,9 @@ private:
 // The levels under the asset folders ("Levels/Level01", ...), sorted, and the next free level file.
 std::vector<std::string> LevelList(const engine::AssetDatabase& assets);
 std::filesystem::path NextLevelFile(const engine::AssetDatabase& assets);
+
+// The templates a level is made of: those under Prefabs/Level that are not levels themselves.
+std::vector<std::string> LevelTemplates(const engine::AssetDatabase& assets);
 
 // The component type names of a document object entry and its overrides, in file order.
 std::vector<std::string> ComponentTypesOf(const Document& object);

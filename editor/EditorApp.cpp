@@ -132,7 +132,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
                 continue;
             }
         }
-        if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('P')) {
+        if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('P')) {
             playing = SoloGame::Start(session.Doc(), AssetPathOf(session.Doc().File(), assets.GetRoots()), assets.GetRoots(), error);
             if (!playing) {
                 status = "play: " + error;
@@ -145,14 +145,17 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             if (io.KeyShift ? session.Redo() : session.Undo()) status.clear();
         }
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Y))) session.Redo();
-        bool save = io.KeyCtrl && ImGui::IsKeyPressed('S');
-        if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('G')) session.snapToGrid = !session.snapToGrid;
+        bool save = io.KeyCtrl && PanelLayer::LetterPressed('S');
+        if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('G')) session.snapToGrid = !session.snapToGrid;
         // Q and E turn the selection 15 degrees (5 with Shift) about the level's axis.
-        for (const auto& [key, sign] : {std::pair<int, float>{'Q', 1.f}, std::pair<int, float>{'E', -1.f}})
-            if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed(key) && session.Selected() &&
+        for (const auto& [key, sign] : {std::pair<char, float>{'Q', 1.f}, std::pair<char, float>{'E', -1.f}})
+            if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed(key) && session.Selected() &&
                 !session.RotateSelected(sign * (io.KeyShift ? 5.f : 15.f), error))
                 status = error;
-        bool check = !io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('C');
+        bool check = !io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('C');
+        // D copies the selection, Delete removes it.
+        bool duplicate = !io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('D');
+        bool remove = !io.WantTextInput && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Delete));
 
         // Pointer in the level: click selects, drag moves; the move is one edit when released.
         view.Prepare();
@@ -256,6 +259,24 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
                 if (ImGui::Selectable((faults[i].text + "##fault" + std::to_string(i)).c_str())) session.SelectFaultObject(faults[i]);
         }
         ObjectList(session);
+        if (ImGui::Button("Duplicate (D)")) duplicate = true;
+        ImGui::SameLine();
+        if (ImGui::Button("Delete (Del)")) remove = true;
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(-1.f);
+        if (ImGui::BeginCombo("##add", "Add...")) {
+            // New objects go to the middle of the view, where the designer is looking.
+            const engine::Vec3 centre = camera ? camera->GetTransform().GetPosition() : engine::Vec3(0.f);
+            for (const std::string& path : LevelTemplates(assets))
+                if (ImGui::Selectable(path.substr(path.find_last_of('/') + 1).c_str()) &&
+                    !session.AddFromTemplate(path, {centre.x, centre.y, 0.f}, error))
+                    status = error;
+            if (ImGui::Selectable("Path (moves the selection)") && !session.AddPath({centre.x, centre.y, 0.f}, error))
+                status = error;
+            ImGui::EndCombo();
+        }
+        if (duplicate && !session.DuplicateSelected(error)) status = error;
+        if (remove && !session.DeleteSelected(error)) status = error;
         inspector.Draw();
         if (!session.BuildMessages().empty() &&
             ImGui::CollapsingHeader(("Log of the last build (" + std::to_string(session.BuildMessages().size()) + ")").c_str()))

@@ -14,43 +14,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "host/Modules.h"
+#include "tests/editor/EditorTestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-class EditorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        host::RegisterAllTypes();
-        dir = fs::temp_directory_path() / ("editor_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path Copy(const std::string& assetPath) {
-        const fs::path target = dir / (fs::path(assetPath).filename().string() + ".json");
-        fs::copy_file(fs::path(EDITOR_TEST_ASSET_DIR) / (assetPath + ".json"), target, fs::copy_options::overwrite_existing);
-        return target;
-    }
-    engine::AssetDatabase assets{{EDITOR_TEST_ASSET_DIR}};
-    fs::path dir;
-};
+using editor_test::EditorTest;
+using editor_test::ReadText;
+using editor_test::WriteText;
 
 // The level files and the templates levels are made of are laid out as tools/format_json.py
 // writes them, so the editor's own layout must give back the same bytes, and an edit is a small
