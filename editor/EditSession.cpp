@@ -12,6 +12,7 @@
 #include "engine/core/Validation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "toolkit/motion/Spline.h"
 
 namespace editor {
 
@@ -353,6 +354,82 @@ bool EditSession::MoveSelected(const engine::Vec3& localPosition, std::string& e
         return false;
     Rebuild();
     return true;
+}
+
+namespace {
+PellGameplay::Spline* SplineOf(engine::SceneObject* live) {
+    return live ? live->GetComponent<PellGameplay::Spline>() : nullptr;
+}
+}  // namespace
+
+std::optional<int> EditSession::PickSplinePoint(const engine::Vec3& point, float reach) const {
+    const DocumentObject* o = Selected();
+    const PellGameplay::Spline* spline = SplineOf(o ? LiveObject(*o) : nullptr);
+    if (!spline) return std::nullopt;
+    std::optional<int> best;
+    float bestDistance = reach;
+    for (int i = 0; i < spline->ControlPointCount(); ++i) {
+        const engine::Vec3 p = spline->GetTransform().TransformPoint(spline->GetControlPoint(i));
+        const float d = glm::length(engine::Vec2(p.x - point.x, p.y - point.y));
+        const bool handle = i % 3 != 0;
+        if (d < bestDistance - 1e-4f || (handle && best && d <= bestDistance + 1e-4f)) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::optional<engine::Vec3> EditSession::SplinePointPosition(int index) const {
+    const DocumentObject* o = Selected();
+    const PellGameplay::Spline* spline = SplineOf(o ? LiveObject(*o) : nullptr);
+    if (!spline || index < 0 || index >= spline->ControlPointCount()) return std::nullopt;
+    return spline->GetTransform().TransformPoint(spline->GetControlPoint(index));
+}
+
+bool EditSession::MoveSplinePoint(int index, const engine::Vec3& worldPoint, bool continuing, std::string& error) {
+    const DocumentObject* o = Selected();
+    PellGameplay::Spline* spline = SplineOf(o ? LiveObject(*o) : nullptr);
+    if (!spline) {
+        error = o ? o->path + " has no spline" : "nothing is selected";
+        return false;
+    }
+    if (index < 0 || index >= spline->ControlPointCount()) {
+        error = "the spline of " + o->path + " has no control point " + std::to_string(index);
+        return false;
+    }
+    const auto pointer = FieldPointer("Spline", "m_points");
+    if (!pointer) {
+        error = "the selected object has no Spline entry";
+        return false;
+    }
+    const engine::Transform& t = spline->GetTransform();
+    // The pointer is in the level's plane; the point keeps its own depth.
+    engine::Vec3 local = t.InverseTransformPoint(worldPoint);
+    local.z = spline->GetControlPoint(index).z;
+    if (snapToGrid) {
+        engine::Vec3 snapped = Snap(t.TransformPoint(local), gridSize);
+        local = t.InverseTransformPoint(snapped);
+        local.z = spline->GetControlPoint(index).z;
+    }
+    spline->SetControlPoint(index, spline->IsInWorldSpace() ? t.TransformPoint(local) : local);
+    Document points = Document::array();
+    for (const engine::Vec3& p : spline->Points()) points.push_back(Position(p));
+    return ApplyEdit(*pointer, points, continuing, error);
+}
+
+float EditSession::SelectedAngle() const {
+    const DocumentObject* o = Selected();
+    if (!o) return 0.f;
+    const std::optional<Document> r = m_document.Get(o->pointer + "/rotation");
+    return r && r->is_array() && r->size() == 3 && (*r)[2].is_number() ? (*r)[2].get<float>() : 0.f;
+}
+
+bool EditSession::SetSelectedAngle(float degrees, std::string& error) {
+    if (snapToGrid) degrees = std::round(degrees / 15.f) * 15.f;
+    const float turn = degrees - SelectedAngle();
+    if (std::fabs(turn) < 1e-4f) return true;
+    return RotateSelected(turn, error);
 }
 
 bool EditSession::RotateSelected(float degrees, std::string& error) {

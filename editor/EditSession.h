@@ -74,6 +74,22 @@ public:
     // Any change at a JSON pointer of the document (the inspector's fields); `continuing` joins the
     // last undo step when it changed the same place.
     bool ApplyEdit(const std::string& pointer, const Document& value, bool continuing, std::string& error);
+    // --- The selected object's spline ----------------------------------------------------------
+    // The control point (anchor or handle) of the selected object's spline nearest to a point of
+    // the level (z ignored), within reach; a handle wins over an anchor it lies on.
+    std::optional<int> PickSplinePoint(const engine::Vec3& point, float reach) const;
+    // Where a control point of the selected object's spline is in the level.
+    std::optional<engine::Vec3> SplinePointPosition(int index) const;
+    // Moves one control point to a point of the level by the spline's own rules (an anchor takes
+    // its handles along; a handle turns or mirrors the opposite one by the anchor's mode) and
+    // writes the whole point list; `continuing` joins the last undo step (a drag).
+    bool MoveSplinePoint(int index, const engine::Vec3& worldPoint, bool continuing, std::string& error);
+    // Turns the selected object to an angle about the level's z axis (snapped to 15 degrees when
+    // snapping is on); one undo step.
+    bool SetSelectedAngle(float degrees, std::string& error);
+    // The selected object's authored angle about z, in degrees (0 when it has no rotation).
+    float SelectedAngle() const;
+
     // --- Adding and removing objects (each one undo step; the new object is selected) ----------
     // A copy of the selected object beside it, under a free name ("Cannon1" gives "Cannon3" when
     // "Cannon2" is taken), a little offset; references inside the copy that led into the original

@@ -63,8 +63,13 @@ TEST_F(AuthoringViewTest, AnOpenPathHasNoClosingLine) {
     editor::AuthoringView view(session);
     view.Prepare();
     const editor::OverlayBuilder overlay = view.BuildOverlay();
-    ASSERT_EQ(overlay.spheres.size(), 3u);
-    for (const auto& s : overlay.spheres) EXPECT_FLOAT_EQ(s.radius, 0.2f);
+    int waypoints = 0;  // the selection's turn dot is orange
+    for (const auto& s : overlay.spheres)
+        if (s.color == Color(1.f, 0.f, 0.f, 1.f)) {
+            EXPECT_FLOAT_EQ(s.radius, 0.2f);
+            ++waypoints;
+        }
+    EXPECT_EQ(waypoints, 3);
     int whiteLines = 0;
     for (const auto& l : overlay.lines) whiteLines += l.color == Color::White();
     EXPECT_EQ(whiteLines, 2);

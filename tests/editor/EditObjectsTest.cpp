@@ -1,5 +1,5 @@
-// Adding, copying and removing objects: each is one undo step, and the saved file holds exactly
-// that change in the house layout.
+// Adding, copying and removing objects, and dragging spline points: each is one undo step, and
+// the saved file holds exactly that change in the house layout.
 
 #include <string>
 
@@ -15,6 +15,7 @@ namespace {
 using editor::Document;
 using editor_test::EditorTest;
 using editor_test::ReadText;
+using editor_test::WriteText;
 
 Document& Children(Document& level) { return level["objects"][0]["children"]; }
 
@@ -154,6 +155,68 @@ TEST_F(EditorTest, ObjectsAddedFromTemplatesAndNewPathsAreOneUndoStepEach) {
     EXPECT_FALSE(session.Undo());
     ASSERT_TRUE(session.Save(error)) << error;
     EXPECT_EQ(ReadText(file), original);
+}
+
+// Two curves joined at anchor 3, on an object moved and turned a quarter about z, so the pointer's
+// level point has to be taken into the spline's own space.
+constexpr const char* TWO_CURVES = R"({"objects": [{"name": "Curves", "children": [{"name": "Curve",
+  "position": [1, 2, 0], "rotation": [0, 0, 90], "components": [{"type": "Spline",
+  "m_points": [[0, 0, 0], [1, 1, 0], [2, 1, 0], [3, 0, 0], [4, -1, 0], [5, -1, 0], [6, 0, 0]],
+  "m_modes": ["Free", "MODE", "Free"]}]}]}]})";
+
+// Dragging a handle goes through the spline's own rules: with Mirrored the opposite handle is
+// its reflection through the anchor, with Aligned it turns to the far side keeping its length;
+// dragging the anchor takes both handles along. A drag of many steps is one undo step.
+TEST_F(EditorTest, DraggingSplinePointsKeepsTheAnchorsModeInTheSavedPoints) {
+    const struct {
+        const char* mode;
+        Document oppositeHandle;  // point 2 once point 4 is at (4.5, -2) in the spline's space
+    } cases[] = {
+        {"Mirrored", Document::parse("[1.5, 2, 0]")},
+        // 1.414 (the file's three decimals of its first length, the square root of 2) from the
+        // anchor, along (-0.6, 0.8): away from the dragged handle.
+        {"Aligned", Document::parse("[2.152, 1.131, 0]")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string text = TWO_CURVES;
+        text.replace(text.find("MODE"), 4, c.mode);
+        const auto file = dir / "Curves.json";
+        const std::string original = editor::FormatHouseJson(Document::parse(text));
+        WriteText(file, original);
+        editor::EditSession session(assets);
+        std::string error;
+        ASSERT_TRUE(session.Open(file.string(), error)) << error;
+        ASSERT_TRUE(session.BuildError().empty()) << session.BuildError();
+        EXPECT_FALSE(session.PickSplinePoint({3.f, 6.f, 0.f}, 0.4f));  // only the selection's points
+        ASSERT_TRUE(session.Select("Curves/Curve"));
+        // Point 4 is at (4, -1) in the spline's space: (2, 6) in the level.
+        EXPECT_EQ(session.PickSplinePoint({2.1f, 5.9f, 0.f}, 0.4f).value_or(-1), 4);
+        ASSERT_TRUE(session.MoveSplinePoint(4, {2.5f, 5.f, 0.f}, false, error)) << error;
+        ASSERT_TRUE(session.MoveSplinePoint(4, {3.f, 6.5f, 0.f}, true, error)) << error;  // (4.5, -2) in its space
+        const auto points = *session.Doc().Get("/objects/0/children/0/components/0/m_points");
+        EXPECT_EQ(points[4], Document::parse("[4.5, -2, 0]"));
+        EXPECT_EQ(points[2], c.oppositeHandle);
+        EXPECT_EQ(points[5], Document::parse("[5, -1, 0]"));
+        ASSERT_TRUE(session.Save(error)) << error;
+        Document expected = Document::parse(text);
+        auto& saved = expected["objects"][0]["children"][0]["components"][0]["m_points"];
+        saved[2] = c.oppositeHandle;
+        saved[4] = Document::parse("[4.5, -2, 0]");
+        EXPECT_EQ(ReadText(file), editor::FormatHouseJson(expected));
+
+        ASSERT_TRUE(session.Undo());  // the whole drag
+        ASSERT_TRUE(session.Save(error)) << error;
+        EXPECT_EQ(ReadText(file), original);
+
+        // The anchor at (3, 0), which is (1, 5) in the level, moved by one along the level's y.
+        ASSERT_TRUE(session.MoveSplinePoint(3, {1.f, 6.f, 0.f}, false, error)) << error;
+        const auto moved = *session.Doc().Get("/objects/0/children/0/components/0/m_points");
+        EXPECT_EQ(moved[2], Document::parse("[3, 1, 0]"));
+        EXPECT_EQ(moved[3], Document::parse("[4, 0, 0]"));
+        EXPECT_EQ(moved[4], Document::parse("[5, -1, 0]"));
+        EXPECT_FALSE(session.MoveSplinePoint(7, {0.f, 0.f, 0.f}, false, error));
+    }
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ TEST_F(EditorTest, SnappingAndPickingFollowTheLiveObjects) {
     ASSERT_TRUE(session.Select("Level07/Cannon1"));
     ASSERT_TRUE(session.RotateSelected(-150.f, error)) << error;  // from -36.25: past -180, so it wraps
     EXPECT_EQ(*session.Doc().Get(session.Selected()->pointer + "/rotation"), editor::Document::parse("[0, 0, 173.75]"));
+    // The turn dot snaps to 15 degrees while snapping is on.
+    ASSERT_TRUE(session.SetSelectedAngle(-37.f, error)) << error;
+    EXPECT_EQ(*session.Doc().Get(session.Selected()->pointer + "/rotation"), editor::Document::parse("[0, 0, -30]"));
     EXPECT_FALSE(error.empty());
 }
 
