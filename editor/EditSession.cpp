@@ -483,6 +483,37 @@ bool EditSession::SetField(const std::string& typeName, const std::string& field
     return true;
 }
 
+bool EditSession::SetOverrideField(const std::string& object, const std::string& typeName, const std::string& field,
+                                   const Document& value, bool continuing, std::string& error) {
+    const DocumentObject* o = Selected();
+    if (!o) {
+        error = "nothing is selected";
+        return false;
+    }
+    const Document entry = *m_document.Get(o->pointer);
+    if (!entry.contains("template")) {
+        error = o->path + " is not a template copy, so it has no overrides";
+        return false;
+    }
+    Document overrides = entry.contains("overrides") ? entry["overrides"] : Document::array();
+    if (!overrides.is_array()) {
+        error = o->path + ": overrides is not a list, so it is left as written";
+        return false;
+    }
+    Document* target = nullptr;
+    for (auto& item : overrides)
+        if (item.is_object() && item.value("type", "") == typeName && item.value("object", "") == object) target = &item;
+    if (!target) {
+        Document item = Document::object();
+        if (!object.empty()) item["object"] = object;
+        item["type"] = typeName;
+        overrides.push_back(std::move(item));
+        target = &overrides.back();
+    }
+    (*target)[field] = value;
+    return ApplyEdit(o->pointer + "/overrides", overrides, continuing, error);
+}
+
 bool EditSession::ApplyEdit(const std::string& pointer, const Document& value, bool continuing, std::string& error) {
     if (!m_document.Apply(pointer, value, error, continuing)) return false;
     Rebuild();

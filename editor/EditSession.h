@@ -31,6 +31,7 @@ public:
     // file's stem, with the references inside it renamed; unsaved until Save writes the file.
     bool OpenNew(const std::string& starterAsset, const std::filesystem::path& file, std::string& error);
     LevelDocument& Doc() { return m_document; }
+    engine::AssetDatabase& Assets() const { return m_assets; }
     const LevelDocument& Doc() const { return m_document; }
     // The world the document was last built into (rebuilt after every change); nullptr before Open.
     engine::World* GetWorld() { return m_world.get(); }
@@ -69,6 +70,12 @@ public:
     // Sets a field of a component of the selected object: its own component entry of that type,
     // or, on a template copy, the override entry for that type.
     bool SetField(const std::string& typeName, const std::string& field, const Document& value, std::string& error);
+    // Sets a field of a component inside the selected template copy (`object` is its path in the
+    // template, empty for the top): in the override entry for that object and type, which is
+    // added after the others when there is none yet. The whole override list is one place, so
+    // `continuing` joins a drag into one undo step, and undoing the first edit removes the entry.
+    bool SetOverrideField(const std::string& object, const std::string& typeName, const std::string& field,
+                          const Document& value, bool continuing, std::string& error);
     // Where a component field of the selected object lives in the document (for reading it).
     std::optional<std::string> FieldPointer(const std::string& typeName, const std::string& field) const;
     // Any change at a JSON pointer of the document (the inspector's fields); `continuing` joins the

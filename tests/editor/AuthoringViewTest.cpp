@@ -143,11 +143,24 @@ TEST(InspectorRows, EveryDescribedFieldOfEveryComponentTypeIsListed) {
         {"Camera", "m_cullingMask", K::INT},          {"Light", "m_color", K::COLOR},
         {"Camera", "m_viewportRect", K::VEC4},        {"MeshRenderer", "m_material", K::ASSET},
         {"LevelManager", "m_levels", K::LIST},        {"Cannon", "m_cannonAnimator", K::REFERENCE},
+        {"Spline", "m_modes", K::ENUM_LIST},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
         EXPECT_EQ(editor::FieldKindName(kindOf(c.type, c.field)), std::string(editor::FieldKindName(c.kind)));
     }
+    // An enumeration's picker lists its names in order; other fields have none.
+    for (const auto& row : editor::InspectorRows(*engine::TypeRegistry::Get().Find("Camera"))) {
+        if (row.name == "m_projection") {
+            EXPECT_EQ(row.names, (std::vector<std::string>{"PERSPECTIVE", "ORTHOGRAPHIC"}));
+        } else if (row.kind != K::ENUM) {
+            EXPECT_TRUE(row.names.empty()) << row.name;
+        }
+    }
+    for (const auto& row : editor::InspectorRows(*engine::TypeRegistry::Get().Find("Spline")))
+        if (row.name == "m_modes") {
+            EXPECT_EQ(row.names, (std::vector<std::string>{"Free", "Aligned", "Mirrored"}));
+        }
 }
 
 }  // namespace

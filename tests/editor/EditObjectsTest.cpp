@@ -219,4 +219,39 @@ TEST_F(EditorTest, DraggingSplinePointsKeepsTheAnchorsModeInTheSavedPoints) {
     }
 }
 
+// A field of a template's component that the copy does not override yet: the edit adds the
+// override entry (after the others, "object" first as the files have it), a drag is one undo step,
+// and undoing it gives back the file byte for byte.
+TEST_F(EditorTest, AnInspectorEditAddsTheOverrideEntryAndUndoRemovesIt) {
+    const auto file = Copy("Levels/Level07");
+    const std::string original = ReadText(file);
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open(file.string(), error)) << error;
+
+    ASSERT_TRUE(session.Select("Level07/Goal"));  // no overrides at all yet
+    ASSERT_TRUE(session.SetOverrideField("", "BoxCollider", "m_size", Document::parse("[2.8, 0.5, 2]"), false, error)) << error;
+    ASSERT_TRUE(session.SetOverrideField("", "BoxCollider", "m_size", Document::parse("[3, 0.5, 2]"), true, error)) << error;
+    ASSERT_TRUE(session.Select("Level07/Cannon1"));
+    ASSERT_TRUE(session.SetOverrideField("Barrel", "RigidBody", "m_mass", 25, false, error)) << error;
+    ASSERT_TRUE(session.SetOverrideField("Barrel", "Cannon", "m_cannonForce", 8, false, error)) << error;  // the entry it has
+    EXPECT_TRUE(session.BuildError().empty()) << session.BuildError();
+    ASSERT_TRUE(session.Save(error)) << error;
+
+    Document expected = Document::parse(original);
+    Children(expected)[4]["overrides"] = Document::parse(R"([{"type": "BoxCollider", "m_size": [3, 0.5, 2]}])");
+    auto& cannon = Children(expected)[1]["overrides"];
+    cannon[0]["m_cannonForce"] = 8;
+    cannon.push_back(Document::parse(R"({"object": "Barrel", "type": "RigidBody", "m_mass": 25})"));
+    EXPECT_EQ(ReadText(file), editor::FormatHouseJson(expected));
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.Undo());
+    EXPECT_FALSE(session.Undo());  // the Goal's drag was one step
+    ASSERT_TRUE(session.Save(error)) << error;
+    EXPECT_EQ(ReadText(file), original);
+
+    ASSERT_TRUE(session.Select("Level07/Path2"));
+    EXPECT_FALSE(session.SetOverrideField("", "ObjectPath", "m_speed", 2, false, error));  // not a template copy
+}
+
 }  // namespace
