@@ -29,5 +29,7 @@ struct AudioClipReference {
 template <>
 struct engine::FieldTraits<PellAudio::AudioClipReference> {
     static std::string Read(const Json& j, PellAudio::AudioClipReference& v, LoadContext& ctx);
+    // A clip that did not load is written as none: only its error is kept.
+    static void Write(const PellAudio::AudioClipReference& v, Json& out);
     static void Copy(const PellAudio::AudioClipReference& s, PellAudio::AudioClipReference& d, CopyContext&) { d = s; }
 };

@@ -32,6 +32,12 @@ std::string engine::FieldTraits<PellAudio::AudioClipReference>::Read(const Json&
     return {};
 }
 
+void engine::FieldTraits<PellAudio::AudioClipReference>::Write(const PellAudio::AudioClipReference& v, Json& out) {
+    out = Json::object();
+    detail::WriteAssetPath(out["audioClip"], v.audioClip.get());
+    FieldTraits<float>::Write(v.volume, out["volume"]);
+}
+
 namespace PellAudio {
 
 namespace {

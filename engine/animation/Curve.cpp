@@ -82,6 +82,18 @@ std::string FieldTraits<Curve>::Read(const Json& j, Curve& v, LoadContext& ctx) 
     return {};
 }
 
+void FieldTraits<Curve>::Write(const Curve& v, Json& out) {
+    Json keys = Json::array();
+    for (const Keyframe& key : v.GetKeys()) {
+        Json& k = keys.emplace_back(Json::object());
+        for (auto [name, field] : {std::pair{"time", key.time}, std::pair{"value", key.value},
+                                   std::pair{"inTangent", key.inTangent}, std::pair{"outTangent", key.outTangent}})
+            FieldTraits<float>::Write(field, k[name]);
+    }
+    out = Json::object();
+    out["keys"] = std::move(keys);
+}
+
 void ReportCurveFaults(ValidationReport& report, const std::string& field, const Curve& curve, bool keysRequired,
                        std::string_view whenEmpty) {
     if (curve.Empty() && keysRequired) report.Fault(field, "the curve has no keys; " + std::string(whenEmpty));

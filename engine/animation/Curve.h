@@ -56,6 +56,8 @@ void ReportCurveFaults(ValidationReport& report, const std::string& field, const
 template <>
 struct FieldTraits<Curve> {
     static std::string Read(const Json& j, Curve& v, LoadContext& ctx);
+    // { "keys": [...] } with every key's four numbers.
+    static void Write(const Curve& v, Json& out);
     static void Copy(const Curve& s, Curve& d, CopyContext&) { d = s; }
 };
 

@@ -143,6 +143,14 @@ std::string MixerPartFieldTraits<Part>::Read(const Json& j, std::shared_ptr<Part
     return {};
 }
 
+template <class Part>
+void MixerPartFieldTraits<Part>::Write(const std::shared_ptr<Part>& v, Json& out) {
+    if (v)
+        out = v->GetMixer().GetAssetPath() + "#" + v->GetName();
+    else
+        out = nullptr;
+}
+
 template struct MixerPartFieldTraits<AudioMixerGroup>;
 template struct MixerPartFieldTraits<AudioMixerSnapshot>;
 

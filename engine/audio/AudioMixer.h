@@ -90,10 +90,12 @@ namespace detail {
 std::string ReadMixerPart(const Json& j, LoadContext& ctx, std::shared_ptr<AudioMixer>& mixer, std::string& part);
 }  // namespace detail
 
-// Read is defined in AudioMixer.cpp for groups and snapshots.
+// Read and Write are defined in AudioMixer.cpp for groups and snapshots.
 template <class Part>
 struct MixerPartFieldTraits {
     static std::string Read(const Json& j, std::shared_ptr<Part>& v, LoadContext& ctx);
+    // "<mixer path>#<name>", or null.
+    static void Write(const std::shared_ptr<Part>& v, Json& out);
     static void Copy(const std::shared_ptr<Part>& s, std::shared_ptr<Part>& d, CopyContext&) { d = s; }
 };
 template <>

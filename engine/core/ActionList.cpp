@@ -175,6 +175,25 @@ std::string FieldTraits<ActionList>::Read(const Json& j, ActionList& v, LoadCont
     return {};
 }
 
+void FieldTraits<ActionList>::Write(const ActionList& v, Json& out) {
+    out = Json::array();
+    for (const Action& a : v.GetActions()) {
+        Json& e = out.emplace_back(Json::object());
+        detail::WriteObjectRef(e["target"], a.target.Get());
+        if (!a.componentType.empty()) e["type"] = a.componentType;
+        e["operation"] = a.operation;
+        const ActionArgument& arg = a.argument;
+        switch (arg.kind) {
+            case ActionArgument::Kind::NONE: break;
+            case ActionArgument::Kind::INT: e["argument"] = arg.intValue; break;
+            case ActionArgument::Kind::FLOAT: detail::WriteFloating(e["argument"], arg.floatValue, true); break;
+            case ActionArgument::Kind::BOOL: e["argument"] = arg.boolValue; break;
+            case ActionArgument::Kind::STRING: e["argument"] = arg.stringValue; break;
+            case ActionArgument::Kind::OBJECT: detail::WriteObjectRef(e["argument"], arg.objectValue.Get()); break;
+        }
+    }
+}
+
 void FieldTraits<ActionList>::Copy(const ActionList& s, ActionList& d, CopyContext& ctx) {
     d = s;
     for (auto& a : d.GetActions()) {

@@ -35,6 +35,7 @@ private:
 template <>
 struct FieldTraits<ActionList> {
     static std::string Read(const Json& j, ActionList& v, LoadContext& ctx);
+    static void Write(const ActionList& v, Json& out);
     static void Copy(const ActionList& s, ActionList& d, CopyContext& ctx);
 };
 

@@ -144,10 +144,11 @@ Result<std::shared_ptr<T>> AssetDatabase::Load(std::string_view path) {
 
 // An asset field whose file type needs a loader, registered on first use (sprites, fonts):
 //   template <> struct FieldTraits<std::shared_ptr<Sprite>> : LoadedAssetFieldTraits<Sprite, &RegisterSpriteLoader> {};
-// Read is defined in engine/core/detail/FieldTraits.h.
+// Read and Write are defined in engine/core/detail/FieldTraits.h.
 template <class T, void (*RegisterLoader)(AssetDatabase&)>
 struct LoadedAssetFieldTraits {
     static std::string Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx);
+    static void Write(const std::shared_ptr<T>& v, Json& out);
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CopyContext&) { d = s; }
 };
 

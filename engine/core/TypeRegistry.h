@@ -68,7 +68,8 @@ struct CopyContext {
     }
 };
 
-// Reads a field from JSON (returning an error text, empty on success) and copies it.
+// Reads a field from JSON (returning an error text, empty on success), writes its value as JSON
+// (in a form its read takes back) and copies it.
 template <class T, class Enable = void>
 struct FieldTraits;
 
@@ -81,6 +82,9 @@ struct FieldInfo {
     const TypeInfo* owner = nullptr;  // the registered type that declared it; none for plain structs
     std::function<std::string(const Json&, void* object, LoadContext&)> read;
     std::function<void(const void* source, void* target, CopyContext&)> copy;
+    // The field's value as an authored file would hold it: numbers, names of enumeration values,
+    // object references as paths from the top of their hierarchy, assets as their paths.
+    std::function<void(const void* object, Json& out)> write;
     // The names of an enumeration field, or of a list field's enumeration, in declared order
     // (tools offer them); empty for other fields.
     std::vector<std::string_view> enumNames;

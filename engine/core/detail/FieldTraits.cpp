@@ -1,7 +1,9 @@
 #include "engine/core/detail/FieldTraits.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -175,7 +177,83 @@ std::string ReadDescribed(const Json& j, void* object, const std::vector<FieldIn
     return {};
 }
 
+void WriteNull(Json& out) { out = nullptr; }
+void WriteSigned(Json& out, std::int64_t n) { out = n; }
+void WriteUnsigned(Json& out, std::uint64_t n) { out = n; }
+
+void WriteFloating(Json& out, double d, bool single) {
+    // A file cannot hold an infinity or NaN; null is what the JSON library would write for one.
+    if (!std::isfinite(d)) {
+        out = nullptr;
+        return;
+    }
+    if (!single) {
+        out = d;
+        return;
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text - 1, static_cast<float>(d));
+    *written.ptr = '\0';
+    const double shortest = std::strtod(text, nullptr);
+    if (shortest == std::floor(shortest) && std::fabs(shortest) < 9e15)
+        out = static_cast<std::int64_t>(shortest);  // 10, as files write it, not 10.0
+    else
+        out = shortest;
+}
+
+void WriteText(Json& out, std::string_view text) { out = std::string(text); }
+
+void WriteVector(Json& out, const float* v, int n) {
+    out = Json::array();
+    for (int i = 0; i < n; ++i) WriteFloating(out.emplace_back(), v[i], true);
+}
+
+void WriteEnum(Json& out, const EnumValues& values, std::int64_t value) {
+    for (auto& [name, v] : values)
+        if (v == value) {
+            out = std::string(name);
+            return;
+        }
+    out = value;
+}
+
+void WriteList(Json& out, std::size_t n, const std::function<void(Json& element, std::size_t index)>& writeElement) {
+    out = Json::array();
+    for (std::size_t i = 0; i < n; ++i) writeElement(out.emplace_back(), i);
+}
+
+void WriteObjectRef(Json& out, const SceneObject* object) {
+    if (object)
+        out = object->GetPath();
+    else
+        out = nullptr;
+}
+
+void WriteAssetPath(Json& out, const DataAsset* asset) {
+    if (asset && !asset->GetAssetPath().empty())
+        out = asset->GetAssetPath();
+    else
+        out = nullptr;
+}
+
+void WriteDescribed(Json& out, const void* object, const std::vector<FieldInfo>& fields) {
+    out = Json::object();
+    for (auto& f : fields) f.write(object, out[f.name]);
+}
+
 }  // namespace detail
+
+void FieldTraits<bool>::Write(const bool& v, Json& out) { out = v; }
+
+void FieldTraits<Quat>::Write(const Quat& v, Json& out) {
+    const float f[4] = {v.x, v.y, v.z, v.w};
+    detail::WriteVector(out, f, 4);
+}
+
+void FieldTraits<Color>::Write(const Color& v, Json& out) {
+    const float f[4] = {v.r, v.g, v.b, v.a};
+    detail::WriteVector(out, f, 4);
+}
 
 std::string FieldTraits<bool>::Read(const Json& j, bool& v, LoadContext&) {
     if (!j.is_boolean()) return "expected true or false, found " + detail::JsonTypeName(j);

@@ -1,5 +1,5 @@
 #pragma once
-// The field readers: FieldBuilder::Field and the built-in FieldTraits, for the sources that hold
+// The field readers and writers: FieldBuilder::Field and the built-in FieldTraits, for the sources that hold
 // Describe bodies, loaders and tests. The templates here only dispatch on the field's type; every
 // look at the JSON value happens in non-template functions (detail/FieldTraits.cpp), so that
 // neither this header nor the objects built from it need the JSON library.
@@ -49,6 +49,7 @@ FieldBuilder<T>& FieldBuilder<T>::Field(std::string name, M T::*member) {
         [member](const void* s, void* d, CopyContext& ctx) {
             FieldTraits<M>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
         },
+        [member](const void* o, Json& out) { FieldTraits<M>::Write(static_cast<const T*>(o)->*member, out); },
         {}});
     using E = typename detail::EnumOf<M>::type;
     if constexpr (!std::is_void_v<E>)
@@ -86,11 +87,28 @@ std::string ReadAssetPath(const Json& j, std::optional<std::string>& out);
 // A JSON object whose keys are the given fields.
 std::string ReadDescribed(const Json& j, void* object, const std::vector<FieldInfo>& fields, LoadContext& ctx);
 
+// The writers' halves: each sets out to one value.
+void WriteNull(Json& out);
+void WriteSigned(Json& out, std::int64_t n);
+void WriteUnsigned(Json& out, std::uint64_t n);
+// The shortest decimal that reads back as the same float (0.1f is written 0.1), or double.
+void WriteFloating(Json& out, double d, bool single);
+void WriteText(Json& out, std::string_view text);
+void WriteVector(Json& out, const float* v, int n);
+void WriteEnum(Json& out, const EnumValues& values, std::int64_t value);
+void WriteList(Json& out, std::size_t n, const std::function<void(Json& element, std::size_t index)>& writeElement);
+// The object's path from the top of its hierarchy, or null.
+void WriteObjectRef(Json& out, const SceneObject* object);
+// The asset's path, or null for none (and for an asset made in code, which has no path).
+void WriteAssetPath(Json& out, const DataAsset* asset);
+void WriteDescribed(Json& out, const void* object, const std::vector<FieldInfo>& fields);
+
 }  // namespace detail
 
 template <>
 struct FieldTraits<bool> {
     static std::string Read(const Json& j, bool& v, LoadContext& ctx);
+    static void Write(const bool& v, Json& out);
     static void Copy(const bool& s, bool& d, CopyContext&) { d = s; }
 };
 
@@ -113,6 +131,14 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
         }
         return error;
     }
+    static void Write(const T& v, Json& out) {
+        if constexpr (std::is_floating_point_v<T>)
+            detail::WriteFloating(out, static_cast<double>(v), std::is_same_v<T, float>);
+        else if constexpr (std::is_signed_v<T>)
+            detail::WriteSigned(out, static_cast<std::int64_t>(v));
+        else
+            detail::WriteUnsigned(out, static_cast<std::uint64_t>(v));
+    }
     static void Copy(const T& s, T& d, CopyContext&) { d = s; }
 };
 
@@ -120,23 +146,29 @@ template <>
 struct FieldTraits<std::string> {
     // null reads as the empty string.
     static std::string Read(const Json& j, std::string& v, LoadContext& ctx);
+    static void Write(const std::string& v, Json& out) { detail::WriteText(out, v); }
     static void Copy(const std::string& s, std::string& d, CopyContext&) { d = s; }
 };
 
 // An enumeration field holds one of the names given with ENGINE_ENUM_NAMES, or its number.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::string Read(const Json& j, E& v, LoadContext&) {
+    static const detail::EnumValues& Values() {
         static const detail::EnumValues values = [] {
             detail::EnumValues out;
             for (auto& [name, value] : *EnumNames<E>::Get()) out.emplace_back(name, static_cast<std::int64_t>(value));
             return out;
         }();
+        return values;
+    }
+    static std::string Read(const Json& j, E& v, LoadContext&) {
         std::int64_t n = 0;
-        std::string error = detail::ReadEnum(j, values, n);
+        std::string error = detail::ReadEnum(j, Values(), n);
         if (error.empty()) v = static_cast<E>(n);
         return error;
     }
+    // By name; a value without one by its number.
+    static void Write(const E& v, Json& out) { detail::WriteEnum(out, Values(), static_cast<std::int64_t>(v)); }
     static void Copy(const E& s, E& d, CopyContext&) { d = s; }
 };
 
@@ -149,6 +181,7 @@ struct VecFieldTraits {
         if (error.empty()) v = read;
         return error;
     }
+    static void Write(const V& v, Json& out) { detail::WriteVector(out, &v[0], N); }
     static void Copy(const V& s, V& d, CopyContext&) { d = s; }
 };
 template <>
@@ -162,6 +195,8 @@ struct FieldTraits<Vec4> : VecFieldTraits<4> {};
 template <>
 struct FieldTraits<Quat> {
     static std::string Read(const Json& j, Quat& v, LoadContext&);
+    // As the quaternion [x, y, z, w], which reads back exactly.
+    static void Write(const Quat& v, Json& out);
     static void Copy(const Quat& s, Quat& d, CopyContext&) { d = s; }
 };
 
@@ -169,6 +204,8 @@ struct FieldTraits<Quat> {
 template <>
 struct FieldTraits<Color> {
     static std::string Read(const Json& j, Color& v, LoadContext&);
+    // As [r, g, b, a].
+    static void Write(const Color& v, Json& out);
     static void Copy(const Color& s, Color& d, CopyContext&) { d = s; }
 };
 
@@ -182,6 +219,7 @@ struct FieldTraits<Ref<SceneObject>> {
         if (error.empty()) v = o ? o->GetRef() : Ref<SceneObject>();
         return error;
     }
+    static void Write(const Ref<SceneObject>& v, Json& out) { detail::WriteObjectRef(out, v.Get()); }
     static void Copy(const Ref<SceneObject>& s, Ref<SceneObject>& d, CopyContext& ctx) {
         SceneObject* o = s.Get();
         o = o ? ctx.Remap(o) : nullptr;
@@ -205,6 +243,10 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         v = MakeRef(c);
         return {};
     }
+    static void Write(const Ref<T>& v, Json& out) {
+        const T* c = v.Get();
+        detail::WriteObjectRef(out, c ? &c->GetObject() : nullptr);
+    }
     static void Copy(const Ref<T>& s, Ref<T>& d, CopyContext& ctx) {
         T* c = s.Get();
         if (!c) {
@@ -225,6 +267,9 @@ struct FieldTraits<std::vector<T>> {
             [&](const Json& element, std::size_t i) { return FieldTraits<T>::Read(element, out[i], ctx); });
         if (error.empty()) v = std::move(out);
         return error;
+    }
+    static void Write(const std::vector<T>& v, Json& out) {
+        detail::WriteList(out, v.size(), [&](Json& element, std::size_t i) { FieldTraits<T>::Write(v[i], element); });
     }
     static void Copy(const std::vector<T>& s, std::vector<T>& d, CopyContext& ctx) {
         d.clear();
@@ -252,6 +297,7 @@ struct FieldTraits<T, std::enable_if_t<DescribableStruct<T>>> {
     static std::string Read(const Json& j, T& v, LoadContext& ctx) {
         return detail::ReadDescribed(j, &v, detail::FieldsOf<T>(), ctx);
     }
+    static void Write(const T& v, Json& out) { detail::WriteDescribed(out, &v, detail::FieldsOf<T>()); }
     static void Copy(const T& s, T& d, CopyContext& ctx) {
         for (auto& f : detail::FieldsOf<T>()) f.copy(&s, &d, ctx);
     }
@@ -274,6 +320,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAs
         v = loaded.Value();
         return {};
     }
+    static void Write(const std::shared_ptr<T>& v, Json& out) { detail::WriteAssetPath(out, v.get()); }
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CopyContext&) { d = s; }
 };
 
@@ -288,6 +335,11 @@ std::string LoadedAssetFieldTraits<T, RegisterLoader>::Read(const Json& j, std::
     error = FieldTraits<std::shared_ptr<const T>>::Read(j, loaded, ctx);
     if (error.empty()) v = std::const_pointer_cast<T>(loaded);
     return error;
+}
+
+template <class T, void (*RegisterLoader)(AssetDatabase&)>
+void LoadedAssetFieldTraits<T, RegisterLoader>::Write(const std::shared_ptr<T>& v, Json& out) {
+    detail::WriteAssetPath(out, v.get());
 }
 
 }  // namespace engine
