@@ -1,5 +1,7 @@
 #include "editor/EditSession.h"
 
+#include "editor/GameColours.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Validation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "toolkit/motion/Spline.h"
 
@@ -238,8 +241,15 @@ void EditSession::Rebuild() {
     for (auto& root : roots.Value()) engine::ValidateHierarchy(*root, report);
     m_faults = std::move(dangling);
     for (const auto& m : report.Messages()) m_faults.push_back({m.objectPath, m.ToString()});
-    const int scene = world->CreateScene("Editing");
-    for (auto& root : roots.Value()) world->AttachAndActivate(root, nullptr, scene);
+    m_scene = world->CreateScene("Editing");
+    // The game's palettes first, so the level's Recolours find them when they are created.
+    if (!m_colours) m_colours = std::make_unique<GameColours>(m_assets, "Scenes/Game");
+    if (!m_colours->Reason().empty())
+        engine::Log::Error("the level's colours come from the game's palettes, which are not found (" + m_colours->Reason() +
+                           "); they show in the missing colour");
+    else if (auto palettes = m_colours->Build(m_colours->LevelNumber(m_document.File())))
+        world->AttachAndActivate(palettes, nullptr, m_scene);
+    for (auto& root : roots.Value()) world->AttachAndActivate(root, nullptr, m_scene);
     m_buildMessages.clear();
     for (const auto& entry : capture.Entries())
         if (entry.level != engine::LogLevel::MESSAGE)
@@ -322,6 +332,48 @@ const DocumentObject* EditSession::Selected() const {
 
 engine::SceneObject* EditSession::LiveObject(const DocumentObject& object) const {
     return m_world ? m_world->Find(object.path) : nullptr;
+}
+
+engine::SceneObject* EditSession::LiveObjectAt(const std::string& path) const {
+    if (!m_world) return nullptr;
+    if (engine::SceneObject* active = m_world->Find(path)) return active;
+    const engine::SceneInfo* scene = m_world->GetScene(m_scene);
+    if (!scene) return nullptr;
+    engine::SceneObject* at = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view name = std::string_view(path).substr(start, slash - start);
+        engine::SceneObject* next = nullptr;
+        if (!at) {
+            for (const auto& root : scene->roots)
+                if (root->GetName() == name) next = root.get();
+        } else {
+            for (const auto& child : at->GetChildren())
+                if (child->GetName() == name) next = child.get();
+        }
+        if (!next) return nullptr;
+        at = next;
+        start = slash + 1;
+    }
+    return at;
+}
+
+std::optional<Document> EditSession::LiveFieldValue(const std::string& objectPath, const std::string& typeName, std::size_t nth,
+                                                    const std::string& field) const {
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
+    const engine::FieldInfo* info = type ? type->FindField(field) : nullptr;
+    engine::SceneObject* object = LiveObjectAt(objectPath);
+    if (!info || !object || !type->fromComponent) return std::nullopt;
+    for (const auto& component : object->GetAllComponents()) {
+        if (component->GetTypeName() != typeName) continue;
+        if (nth-- > 0) continue;
+        const engine::TypeInfo* owner = info->owner ? info->owner : type;
+        engine::Json value;
+        info->write(owner->ObjectOf(component.get()), value);
+        return Document(value);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> EditSession::PickAt(const engine::Vec3& point, float reach) const {

@@ -20,6 +20,8 @@ struct TypeInfo;
 
 namespace editor {
 
+class GameColours;
+
 class EditSession {
 public:
     explicit EditSession(engine::AssetDatabase& assets);
@@ -56,6 +58,13 @@ public:
     const DocumentObject* Selected() const;
     // The live object built from a document object, nullptr when it has none.
     engine::SceneObject* LiveObject(const DocumentObject& object) const;
+    // The built object at a path of names ("Level07/Cannon1/Barrel"), inactive ones included.
+    engine::SceneObject* LiveObjectAt(const std::string& path) const;
+    // A field of the nth component of a registered type on the built object at a path, as a file
+    // would hold it: what the component really has where the document leaves the field out (its
+    // class's default, or its template's value). Nothing when the build has no such component.
+    std::optional<Document> LiveFieldValue(const std::string& objectPath, const std::string& typeName, std::size_t nth,
+                                           const std::string& field) const;
     // The object nearest to a point in the level's plane (z ignored), within reach, preferring the
     // deepest; the document's top object is never picked.
     std::optional<std::string> PickAt(const engine::Vec3& point, float reach) const;
@@ -132,7 +141,9 @@ private:
     LevelDocument m_document;
     std::vector<DocumentObject> m_objects;
     std::optional<std::string> m_selected;  // path
+    std::unique_ptr<GameColours> m_colours;  // read from the game scene at the first build
     std::unique_ptr<engine::World> m_world;
+    int m_scene = -1;  // of the level in m_world
     std::string m_buildError;
     std::vector<std::string> m_buildMessages;
     std::vector<Fault> m_faults;

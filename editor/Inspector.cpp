@@ -94,6 +94,12 @@ Document Rounded(float v) {
     return r;
 }
 
+// An object's entry in place: the rows of a selected top object would copy the whole level.
+const Document* EntryAt(const LevelDocument& document, const std::string& pointer) {
+    const Document::json_pointer at(pointer);
+    return document.Root().contains(at) ? &document.Root().at(at) : nullptr;
+}
+
 }  // namespace
 
 const char* FieldKindName(FieldKind kind) {
@@ -135,15 +141,74 @@ bool Inspector::CommitAt(const std::string& pointer, const Document& value, bool
 }
 
 void Inspector::DrawField(const std::string& pointer, const FieldRow& row, const std::string& id) {
-    DrawField(m_session.Doc().Get(pointer), nullptr, row, id,
-              [&](const Document& value, bool continuing) { return CommitAt(pointer, value, continuing); });
+    ShownValue shown;
+    shown.value = m_session.Doc().Get(pointer);
+    if (shown.value) shown.source = ShownValue::Source::DOCUMENT;
+    DrawField(shown, row, id, [&](const Document& value, bool continuing) { return CommitAt(pointer, value, continuing); });
 }
 
-void Inspector::DrawField(const std::optional<Document>& current, const Document* fallback, const FieldRow& row,
-                          const std::string& id, const Commit& commit) {
-    const Document* v = current ? &*current : fallback;
+ShownValue Inspector::ComponentField(const DocumentObject& object, const std::string& list, std::size_t index,
+                                     const std::string& field) {
+    ShownValue shown;
+    const Document* entry = EntryAt(m_session.Doc(), object.pointer);
+    if (!entry || !entry->contains(list) || !(*entry)[list].is_array() || index >= (*entry)[list].size()) return shown;
+    const Document& items = (*entry)[list];
+    const Document& item = items[index];
+    if (item.is_object() && item.contains(field)) {
+        shown.value = item[field];
+        shown.source = ShownValue::Source::DOCUMENT;
+        return shown;
+    }
+    // The live component: the same place among the components of its type on its object, after
+    // those a template copy's template puts there.
+    const std::string type = item.value("type", "");
+    const std::string on = item.is_object() && item.contains("object") && item["object"].is_string() ? item["object"].get<std::string>() : "";
+    std::size_t nth = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        if (items[i].is_object() && items[i].value("type", "") == type && items[i].value("object", "") == on) ++nth;
+    if (entry->contains("template") && (*entry)["template"].is_string())
+        for (const auto& part : PartsOf((*entry)["template"].get<std::string>()).components)
+            if (part.object == on && part.type == type) ++nth;
+    shown.value = m_session.LiveFieldValue(on.empty() ? object.path : object.path + "/" + on, type, nth, field);
+    if (shown.value) shown.source = ShownValue::Source::LIVE;
+    return shown;
+}
+
+ShownValue Inspector::TemplateField(const DocumentObject& copy, const std::string& object, const std::string& type,
+                                    std::size_t nth, const std::string& field) {
+    ShownValue shown;
+    const Document* entry = EntryAt(m_session.Doc(), copy.pointer);
+    if (!entry || !entry->contains("template") || !(*entry)["template"].is_string()) return shown;
+    if (entry->contains("overrides") && (*entry)["overrides"].is_array())
+        for (const auto& item : (*entry)["overrides"])
+            if (item.is_object() && item.value("type", "") == type && item.value("object", "") == object) {
+                if (item.contains(field)) {
+                    shown.value = item[field];
+                    shown.source = ShownValue::Source::DOCUMENT;
+                    return shown;
+                }
+                break;
+            }
+    std::size_t seen = 0;
+    for (const auto& part : PartsOf((*entry)["template"].get<std::string>()).components) {
+        if (part.object != object || part.type != type || seen++ != nth) continue;
+        if (part.values.contains(field)) {
+            shown.value = part.values[field];
+            shown.source = ShownValue::Source::TEMPLATE;
+            return shown;
+        }
+        break;
+    }
+    shown.value = m_session.LiveFieldValue(object.empty() ? copy.path : copy.path + "/" + object, type, nth, field);
+    if (shown.value) shown.source = ShownValue::Source::LIVE;
+    return shown;
+}
+
+void Inspector::DrawField(const ShownValue& shown, const FieldRow& row, const std::string& id, const Commit& commit) {
+    const Document* v = shown.value ? &*shown.value : nullptr;
+    const bool current = shown.source == ShownValue::Source::DOCUMENT;
     const std::string label = row.name + "##" + id;
-    if (!current) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1.f));  // not set here: the default
+    if (!current) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1.f));  // not set here
     switch (row.kind) {
         case FieldKind::BOOL: {
             bool b = v && v->is_boolean() && v->get<bool>();
@@ -250,9 +315,13 @@ void Inspector::DrawField(const std::optional<Document>& current, const Document
         }
     }
     if (!current) ImGui::PopStyleColor();
-    if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s (%s)%s", row.name.c_str(), FieldKindName(row.kind),
-                          current ? "" : fallback ? ": as in the template" : ": default");
+    if (ImGui::IsItemHovered()) {
+        const char* from = shown.source == ShownValue::Source::DOCUMENT  ? ""
+                           : shown.source == ShownValue::Source::TEMPLATE ? ": as in the template"
+                           : shown.source == ShownValue::Source::LIVE     ? ": not in the file; the value the component has"
+                                                                          : ": default";
+        ImGui::SetTooltip("%s (%s)%s", row.name.c_str(), FieldKindName(row.kind), from);
+    }
 }
 
 const Inspector::TemplateParts& Inspector::PartsOf(const std::string& templatePath) {
@@ -296,6 +365,9 @@ std::vector<std::string> Inspector::ReferenceTargets() {
 void Inspector::DrawTemplateComponents(const DocumentObject& object, const Document& entry) {
     const TemplateParts& parts = PartsOf(entry["template"].get<std::string>());
     const Document overrides = entry.contains("overrides") && entry["overrides"].is_array() ? entry["overrides"] : Document::array();
+    std::map<std::pair<std::string, std::string>, std::size_t> nthOf;  // each part's place among its object's parts of its type
+    std::vector<std::size_t> nth;
+    for (const auto& part : parts.components) nth.push_back(nthOf[{part.object, part.type}]++);
     auto overrideOf = [&](const TemplateComponent& part) -> const Document* {
         for (const auto& item : overrides)
             if (item.is_object() && item.value("type", "") == part.type && item.value("object", "") == part.object) return &item;
@@ -325,10 +397,8 @@ void Inspector::DrawTemplateComponents(const DocumentObject& object, const Docum
                 continue;
             }
             for (const FieldRow& row : InspectorRows(*type)) {
-                std::optional<Document> current;
-                if (override && override->contains(row.name)) current = (*override)[row.name];
-                const Document* fallback = part.values.contains(row.name) ? &part.values[row.name] : nullptr;
-                DrawField(current, fallback, row, id + row.name, [&](const Document& value, bool continuing) {
+                DrawField(TemplateField(object, part.object, part.type, nth[i], row.name), row, id + row.name,
+                          [&](const Document& value, bool continuing) {
                     if (!m_session.SetOverrideField(part.object, part.type, row.name, value, continuing, m_error)) return false;
                     m_error.clear();
                     return true;
@@ -376,7 +446,11 @@ void Inspector::Draw() {
                 ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "no component type \"%s\"", typeName.c_str());
                 continue;
             }
-            for (const FieldRow& row : InspectorRows(*type)) DrawField(base + "/" + EscapePointerKey(row.name), row, base + row.name);
+            for (const FieldRow& row : InspectorRows(*type)) {
+                const std::string pointer = base + "/" + EscapePointerKey(row.name);
+                DrawField(ComponentField(object, list, i, row.name), row, base + row.name,
+                          [&](const Document& value, bool continuing) { return CommitAt(pointer, value, continuing); });
+            }
         }
     }
 }

@@ -30,6 +30,15 @@ struct FieldRow {
 // Every described field of a registered type (its own, then its bases'), with its kind.
 std::vector<FieldRow> InspectorRows(const engine::TypeInfo& type);
 
+// What a field's row shows, and where that comes from: the document where it sets the field;
+// else, greyed, the template's value, or the live component's (its class default, or what its
+// template copy gave it); nothing when none of them has it.
+struct ShownValue {
+    enum class Source { DOCUMENT, TEMPLATE, LIVE, NONE };
+    std::optional<Document> value;
+    Source source = Source::NONE;
+};
+
 class Inspector {
 public:
     explicit Inspector(EditSession& session) : m_session(session) {}
@@ -37,11 +46,17 @@ public:
     void Draw();
     const std::string& LastError() const { return m_error; }
 
+    // A field of entry `index` of the object's "components" (or "overrides") list.
+    ShownValue ComponentField(const DocumentObject& object, const std::string& list, std::size_t index, const std::string& field);
+    // A field of the nth component of a type on an object of a template copy's template (`object`
+    // is its path in the template, empty for the top), with the copy's override if it has one.
+    ShownValue TemplateField(const DocumentObject& copy, const std::string& object, const std::string& type, std::size_t nth,
+                             const std::string& field);
+
 private:
     using Commit = std::function<bool(const Document& value, bool continuing)>;
-    // One field's control: its value here, or (greyed) what it is without one; `commit` writes it.
-    void DrawField(const std::optional<Document>& current, const Document* fallback, const FieldRow& row,
-                   const std::string& id, const Commit& commit);
+    // One field's control: its value, greyed when the document does not set it; `commit` writes it.
+    void DrawField(const ShownValue& shown, const FieldRow& row, const std::string& id, const Commit& commit);
     // A field at a place of the document.
     void DrawField(const std::string& pointer, const FieldRow& row, const std::string& id);
     bool CommitAt(const std::string& pointer, const Document& value, bool continuing);
