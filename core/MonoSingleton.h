@@ -9,7 +9,9 @@
 // A concrete singleton that overrides OnCreate replaces the creation handler below; its instance
 // is then registered and initialised by the first read of Instance().
 //
-// The class-wide state belongs to one run of the world: it resets when the world is torn down.
+// The class-wide state belongs to one run of the world: it resets when the world is torn down,
+// and when the instance registered is in another world than the one asking (the authoring view
+// keeps its own world beside the game it runs for a check or a play).
 
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ class MonoSingleton : public BaseBehaviour {
 public:
     static T* Instance() {
         State& s = GetState();
+        ForgetOtherWorld(s, engine::World::Current());
         if (!s.instance) {
             engine::World* world = engine::World::Current();
             if (s.isQuitting->quitting || !world) return s.instance.Get();
@@ -60,6 +63,7 @@ public:
     template <class T2>
     static T2* GetTypedInstance() {
         State& s = GetState();
+        ForgetOtherWorld(s, engine::World::Current());
         if (!s.instance) {
             engine::World* world = engine::World::Current();
             if (world) s.instance = engine::MakeRef<T>(world->FindObjectOfType<T2>());
@@ -87,6 +91,7 @@ public:
     void OnCreate() override {
         State& s = GetState();
         T* self = static_cast<T*>(this);
+        ForgetOtherWorld(s, GetWorld());
         if (!s.instance) {
             s.instance = engine::MakeRef(self);
         } else if (s.instance.Get() != self) {
@@ -113,6 +118,9 @@ private:
         std::unique_ptr<ApplicationQuitting> isQuitting = std::make_unique<ApplicationQuitting>();
         bool isTemporaryInstance = false;
     };
+    static void ForgetOtherWorld(State& s, engine::World* world) {
+        if (world && s.instance && s.instance->GetWorld() != world) s = State();
+    }
     static State& GetState() {
         static State* state = [] {
             static State s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/core/detail/FieldTraits.h"
 #include "game/GameplayEvents.h"
 #include "game/LevelManager.h"
@@ -32,6 +33,9 @@ void Recolour::OnCreate() {
 void Recolour::OnDestroy() { GameplayEvents::LevelLoaded -= GameplayEvents::BasicDelegate(this, &Recolour::Colour); }
 
 void Recolour::Colour() {
+    // The event hub is class-wide: a level loaded in another world (the game an authoring view
+    // runs for a check) is not this one's, and its palette manager is not this level's.
+    if (GetWorld() != engine::World::Current()) return;
     ProjectPaletteManager* palettes = ProjectPaletteManager::Instance();
     LevelManager* levels = LevelManager::Instance();
     if (!palettes || !levels) return;
