@@ -120,16 +120,17 @@ LevelReport ReportLevel(engine::World& world, int levelNumber, int samples, int 
     return run.Result();
 }
 
+std::string CannonLabel(const CannonReport& cannon) {
+    const std::size_t slash = cannon.name.find('/');
+    const std::string underRoot = slash == std::string::npos ? cannon.name : cannon.name.substr(slash + 1);
+    return underRoot.substr(0, underRoot.find('/'));
+}
+
 void PrintLevelReport(const LevelReport& report, std::FILE* out) {
     std::fprintf(out, "level %2d  attempts %d%s  difficulty %4.1f ", report.level, report.attempts,
                  report.finished ? "" : " (not finished)", report.difficulty);
-    for (const CannonReport& cannon : report.cannons) {
-        // The cannon's own object under the level's root: "Level07/Cannon2/Barrel" reads "Cannon2".
-        const std::size_t slash = cannon.name.find('/');
-        std::string shortName = slash == std::string::npos ? cannon.name : cannon.name.substr(slash + 1);
-        shortName = shortName.substr(0, shortName.find('/'));
-        std::fprintf(out, " | %s %3.0f%%%s", shortName.c_str(), cannon.hitShare * 100.f, cannon.fused ? " fuse" : "");
-    }
+    for (const CannonReport& cannon : report.cannons)
+        std::fprintf(out, " | %s %3.0f%%%s", CannonLabel(cannon).c_str(), cannon.hitShare * 100.f, cannon.fused ? " fuse" : "");
     std::fprintf(out, "\n");
     std::fflush(out);
 }

@@ -75,6 +75,9 @@ private:
     AutoplayRun m_play;
 };
 
+// The cannon's own object under the level's root: "Level07/Cannon2/Barrel" reads "Cannon2".
+std::string CannonLabel(const CannonReport& cannon);
+
 // One line per level: "level  7  attempts 1  difficulty  3.2  | Cannon1 48% | Cannon2 31% (path)".
 void PrintLevelReport(const LevelReport& report, std::FILE* out);
 
