@@ -256,6 +256,14 @@ struct PhysicsSystem::Impl {
     std::vector<std::vector<Watcher>> watchers;
     detail::WorkQueue<ColliderRecord, &ColliderRecord::syncIndex> collidersToSync;
     std::vector<detail::ChainLink> chainScratch;
+    // Each attached trigger's pose relative to its body, beside its object: all that following
+    // a moving body reads, kept in one array. A slot is given again once its trigger detached.
+    struct TriggerPose {
+        btTransform local;
+        btCollisionObject* object = nullptr;
+    };
+    std::vector<TriggerPose> triggerPoses;
+    std::vector<std::uint32_t> freeTriggerPoses;
     std::vector<BodyRecord*> writeOrder;  // dynamic bodies sorted by depth
     bool writeOrderDirty = true;
     std::uint64_t stepIndex = 1;
@@ -508,7 +516,15 @@ struct PhysicsSystem::Impl {
         }
         if (c.owner) {
             BodyRecord* owner = c.owner;
-            std::erase(owner->triggers, &c);
+            auto trigger = std::find(owner->triggers.begin(), owner->triggers.end(), &c);
+            if (trigger != owner->triggers.end()) {
+                auto place = trigger - owner->triggers.begin();
+                owner->triggers.erase(trigger);
+                owner->triggerPoses.erase(owner->triggerPoses.begin() + place);
+                freeTriggerPoses.push_back(c.poseSlot);
+                triggerPoses[c.poseSlot].object = nullptr;
+                c.poseSlot = detail::NO_SLOT;
+            }
             auto it = std::find(owner->solids.begin(), owner->solids.end(), &c);
             if (it != owner->solids.end()) {
                 owner->solids.erase(it);
@@ -545,7 +561,6 @@ struct PhysicsSystem::Impl {
             QueueRebuild(*owner);
             return;
         }
-        if (owner) owner->triggers.push_back(&c);
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.shape.get());
         c.object->setUserIndex(detail::RECORD_COLLIDER);
@@ -561,6 +576,18 @@ struct PhysicsSystem::Impl {
         if (HasOwnMaterial(c)) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(ShapeWorldPose(c));
+        if (owner) {
+            if (freeTriggerPoses.empty()) {
+                c.poseSlot = static_cast<std::uint32_t>(triggerPoses.size());
+                triggerPoses.emplace_back();
+            } else {
+                c.poseSlot = freeTriggerPoses.back();
+                freeTriggerPoses.pop_back();
+            }
+            triggerPoses[c.poseSlot] = {ToBt(c.localPosition, c.localRotation), c.object.get()};
+            owner->triggers.push_back(&c);
+            owner->triggerPoses.push_back(c.poseSlot);
+        }
         if (!owner || owner->inWorld) {
             world.addCollisionObject(c.object.get(), -1, -1);
             world.updateSingleAabb(c.object.get());
@@ -664,6 +691,7 @@ struct PhysicsSystem::Impl {
         Vec3 p = c.localPosition;
         Quat q = c.localRotation;
         ComputeLocalPose(c);
+        if (c.poseSlot != detail::NO_SLOT) triggerPoses[c.poseSlot].local = ToBt(c.localPosition, c.localRotation);
         if (!c.trigger && (p != c.localPosition || q != c.localRotation)) QueueRebuild(*c.owner);
     }
 
@@ -674,8 +702,14 @@ struct PhysicsSystem::Impl {
         if (!(x == c.object->getWorldTransform())) c.object->setWorldTransform(x);
     }
 
-    void PoseTriggers(BodyRecord& b) {
-        for (ColliderRecord* c : b.triggers) PoseTrigger(*c);
+    // The triggers of a body in the world (which has a Bullet body), from their kept poses alone.
+    void PoseTriggers(const BodyRecord& b) {
+        const btTransform& body = b.body->getWorldTransform();
+        for (std::uint32_t slot : b.triggerPoses) {
+            const TriggerPose& pose = triggerPoses[slot];
+            btTransform x = body * pose.local;
+            if (!(x == pose.object->getWorldTransform())) pose.object->setWorldTransform(x);
+        }
     }
 
     // An attached collider one of whose chain's transforms reported a change: re-posed relative
@@ -739,7 +773,13 @@ struct PhysicsSystem::Impl {
     void Prepare() {
         if (Physics::GetGravity() != gravity) SetGravity(Physics::GetGravity());
         if (!unresolved.Empty()) ResolveAttachments();
-        bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
+        bodies.ForEachFetchingAhead(
+            [](const BodyRecord& b) {
+                if (!b.inWorld) return;
+                __builtin_prefetch(&b.component->GetTransform());
+                __builtin_prefetch(b.body.get(), 1);
+            },
+            [&](BodyRecord& b) { SyncBody(b); });
         // Colliders after bodies, in the order they were added; only those that may have moved.
         TakeChanges();
         if (!collidersToSync.Empty())

@@ -35,6 +35,7 @@ struct PoseCache {
 enum RecordKind : int { RECORD_BODY = 1, RECORD_COLLIDER = 2 };
 
 constexpr std::size_t NOT_QUEUED = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t NO_SLOT = std::numeric_limits<std::uint32_t>::max();
 
 struct ColliderRecord;
 struct JointRecord;
@@ -70,6 +71,7 @@ struct BodyRecord {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<ColliderRecord*> solids;       // compound children, in collider id order
     std::vector<ColliderRecord*> triggers;     // attached triggers, which have objects of their own
+    std::vector<std::uint32_t> triggerPoses;   // their slots in the system's trigger poses, alike
     std::vector<JointRecord*> joints;          // built constraints that hold this body
     // Child shapes of colliders detached since the shape was last rebuilt: the compound may still
     // hold them until then.
@@ -104,6 +106,7 @@ struct ColliderRecord {
     PoseCache pose;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders have their own
+    std::uint32_t poseSlot = NO_SLOT;  // an attached trigger's place in the system's trigger poses
     // Shape pose relative to the owner body's pose (owned colliders) or to the collider's own
     // object pose (static ones); the collider's centre included. Kept as position + rotation.
     Vec3 localPosition{0.f};
@@ -139,6 +142,21 @@ public:
     void ForEach(Fn fn) const {
         for (std::size_t i = 0; i < m_items.size(); ++i)
             if (Record* r = m_items[i].get()) fn(*r);
+    }
+    // The same for work that reads objects each record points at, which are spread over the
+    // heap: the records a few places ahead are fetched meanwhile, and ahead(record) is called for
+    // a nearer one, to fetch what it points at.
+    template <class Ahead, class Fn>
+    void ForEachFetchingAhead(Ahead ahead, Fn fn) const {
+        constexpr std::size_t RECORDS = 8, TARGETS = 4;
+        const std::size_t n = m_items.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + RECORDS < n)
+                if (const Record* r = m_items[i + RECORDS].get()) __builtin_prefetch(r);
+            if (i + TARGETS < n)
+                if (const Record* r = m_items[i + TARGETS].get()) ahead(*r);
+            if (Record* r = m_items[i].get()) fn(*r);
+        }
     }
 
 private:
