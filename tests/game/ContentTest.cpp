@@ -15,7 +15,7 @@
 namespace GameTest {
 namespace {
 
-constexpr int LEVEL_COUNT = 30;
+constexpr int LEVEL_COUNT = 31;
 constexpr std::size_t PALETTE_COUNT = 10;
 
 class Content : public GameFixture {};
