@@ -66,6 +66,28 @@ void AuthoringView::Prepare() {
     engine::SceneObject* light = world->CreateObject("Editor Light");
     light->GetTransform().SetRotation(engine::QuatFromEulerDegrees({50.f, -30.f, 0.f}));
     light->AddComponent<engine::Light>();
+    // Set at once, so the pointer maps into the new camera right after a rebuild.
+    FitViewport();
+}
+
+void AuthoringView::FitViewport() {
+    // The level is drawn beside the panel, not under it.
+    if (!m_camera || m_width <= 0) return;
+    const float left = std::min(panelWidth / static_cast<float>(m_width), 0.5f);
+    m_camera->SetViewportRect({left, 0.f, 1.f - left, 1.f});
+}
+
+std::optional<engine::Vec3> AuthoringView::TurnHandle() const {
+    const DocumentObject* selected = m_session.Selected();
+    engine::SceneObject* live = selected ? m_session.LiveObject(*selected) : nullptr;
+    if (!live) return std::nullopt;
+    const engine::Transform& t = live->GetTransform();
+    engine::Vec2 up(t.Up().x, t.Up().y);
+    // An object turned to face the view has no up in the level's plane; its right serves.
+    if (glm::length(up) < 1e-3f) up = engine::Vec2(-t.Right().y, t.Right().x);
+    if (glm::length(up) < 1e-3f) up = engine::Vec2(0.f, 1.f);
+    up = glm::normalize(up) * SELECTION_RING_RADIUS;
+    return t.GetPosition() + engine::Vec3(up.x, up.y, 0.f);
 }
 
 OverlayBuilder AuthoringView::BuildOverlay() const {
@@ -91,18 +113,23 @@ OverlayBuilder AuthoringView::BuildOverlay() const {
     const engine::Vec3 corners[4] = {c + engine::Vec3(-h.x, -h.y, 0), c + engine::Vec3(h.x, -h.y, 0),
                                      c + engine::Vec3(h.x, h.y, 0), c + engine::Vec3(-h.x, h.y, 0)};
     for (int i = 0; i < 4; ++i) out.Line(corners[i], corners[(i + 1) % 4], frame);
-    // The selection: a ring round the selected object.
-    if (selectedLive) out.Arc(selectedLive->GetTransform().GetPosition(), 1.2f, 0.f, 360.f, {1.f, 0.5f, 0.1f, 1.f});
+    // The selection: a ring round the selected object, with the dot that turns it.
+    if (selectedLive) {
+        const engine::Color orange{1.f, 0.5f, 0.1f, 1.f};
+        const engine::Vec3 centre = selectedLive->GetTransform().GetPosition();
+        out.Arc(centre, SELECTION_RING_RADIUS, 0.f, 360.f, orange);
+        if (auto handle = TurnHandle()) {
+            out.Sphere(*handle, 0.2f, orange);
+            out.Line(centre + (*handle - centre) * 0.75f, *handle, orange);
+        }
+    }
     return out;
 }
 
 bool AuthoringView::Draw(int width, int height) {
     Prepare();
-    // The level is drawn beside the panel, not under it.
-    if (m_camera && width > 0) {
-        const float left = std::min(panelWidth / static_cast<float>(width), 0.5f);
-        m_camera->SetViewportRect({left, 0.f, 1.f - left, 1.f});
-    }
+    m_width = width;
+    FitViewport();
     engine::World* world = m_session.GetWorld();
     auto* device = engine::detail::GraphicsDevice::Current();
     if (!world || !device || !m_camera) return false;

@@ -4,6 +4,7 @@
 // camera's view rectangle, the selection) that the game never runs.
 
 #include <memory>
+#include <optional>
 
 #include "editor/EditSession.h"
 #include "editor/drawing/OverlayBuilder.h"
@@ -27,13 +28,20 @@ public:
     // Draws the level and the overlay into the current frame; false without a graphics device.
     bool Draw(int width, int height);
     engine::Camera* GetCamera() const { return m_camera; }
+    // The dot on the selection's ring that turns it when dragged: where its up direction meets
+    // the ring. Nothing without a selection.
+    std::optional<engine::Vec3> TurnHandle() const;
+    static constexpr float SELECTION_RING_RADIUS = 1.2f;
     // The game camera's view: its centre and half size in world units.
     engine::Vec3 gameViewCentre{0.f};
     engine::Vec2 gameViewHalfSize{7.03f, 12.5f};
     float panelWidth = 0.f;  // pixels on the left that the panels cover
 
 private:
+    void FitViewport();
+
     EditSession& m_session;
+    int m_width = 0;  // of the window, at the last Draw
     engine::World* m_preparedFor = nullptr;
     engine::Camera* m_camera = nullptr;
     std::shared_ptr<engine::Mesh> m_sphere;

@@ -1,6 +1,7 @@
 #include "editor/EditorApp.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -28,11 +29,26 @@ namespace {
 constexpr float PANEL_WIDTH = 380.f;
 constexpr float PICK_REACH = 1.2f;  // world units around an object's centre that select it
 
+constexpr float HANDLE_REACH = 0.4f;  // around a spline point or the turn dot
+
+// What the pointer holds while the button is down.
 struct Drag {
-    bool active = false;
-    engine::Vec3 grabOffset{0.f};  // object position minus the pointer's world point
+    enum class Kind { NONE, MOVE, SPLINE_POINT, TURN } kind = Kind::NONE;
+    engine::Vec3 grabOffset{0.f};    // the held thing's position minus the pointer's world point
     engine::Vec3 parentOffset{0.f};  // world minus local position of the dragged object
+    int point = -1;                  // the spline point held
+    bool written = false;            // a spline drag has written its first step (the rest join it)
+    engine::Vec3 lastPointer{0.f};
+    engine::Vec3 centre{0.f};        // what a turn turns about
+    float startAngle = 0.f;          // the object's authored angle when the turn began
+    float pointerAngle = 0.f;        // the pointer's angle about the centre then
+    engine::Quat startRotation{1.f, 0.f, 0.f, 0.f};
 };
+
+// Degrees about the z axis from +y, counter-clockwise, as the authored angles count.
+float AngleAbout(const engine::Vec3& centre, const engine::Vec3& p) {
+    return glm::degrees(std::atan2(-(p.x - centre.x), p.y - centre.y));
+}
 
 engine::Vec3 PointerWorld(const engine::Camera& camera, const engine::Window& window) {
     const ImVec2 m = ImGui::GetIO().MousePos;
@@ -132,7 +148,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
                 continue;
             }
         }
-        if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('P')) {
+        if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('P')) {
             playing = SoloGame::Start(session.Doc(), AssetPathOf(session.Doc().File(), assets.GetRoots()), assets.GetRoots(), error);
             if (!playing) {
                 status = "play: " + error;
@@ -145,48 +161,79 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             if (io.KeyShift ? session.Redo() : session.Undo()) status.clear();
         }
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Y))) session.Redo();
-        bool save = io.KeyCtrl && ImGui::IsKeyPressed('S');
-        if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('G')) session.snapToGrid = !session.snapToGrid;
+        bool save = io.KeyCtrl && PanelLayer::LetterPressed('S');
+        if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('G')) session.snapToGrid = !session.snapToGrid;
         // Q and E turn the selection 15 degrees (5 with Shift) about the level's axis.
-        for (const auto& [key, sign] : {std::pair<int, float>{'Q', 1.f}, std::pair<int, float>{'E', -1.f}})
-            if (!io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed(key) && session.Selected() &&
+        for (const auto& [key, sign] : {std::pair<char, float>{'Q', 1.f}, std::pair<char, float>{'E', -1.f}})
+            if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed(key) && session.Selected() &&
                 !session.RotateSelected(sign * (io.KeyShift ? 5.f : 15.f), error))
                 status = error;
-        bool check = !io.WantTextInput && !io.KeyCtrl && ImGui::IsKeyPressed('C');
+        bool check = !io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('C');
+        // D copies the selection, Delete removes it.
+        bool duplicate = !io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('D');
+        bool remove = !io.WantTextInput && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Delete));
 
-        // Pointer in the level: click selects, drag moves; the move is one edit when released.
+        // Pointer in the level: a click on the turn dot turns the selection, on one of a selected
+        // spline's points moves that point, elsewhere selects and moves an object. A move or turn
+        // is one edit when released; a spline point writes every step, joined into one undo step.
         view.Prepare();
         engine::Camera* camera = view.GetCamera();
-        if (camera && !io.WantCaptureMouse) {
+        if (camera && !io.WantCaptureMouse && ImGui::IsMouseClicked(0)) {
             const engine::Vec3 pointer = PointerWorld(*camera, *window);
-            if (ImGui::IsMouseClicked(0)) {
-                if (auto picked = session.PickAt(pointer, PICK_REACH)) {
-                    session.Select(*picked);
-                    engine::SceneObject* live = session.LiveObject(*session.Selected());
-                    const engine::Transform& t = live->GetTransform();
-                    drag = {true, t.GetPosition() - pointer, t.GetPosition() - t.GetLocalPosition()};
-                } else {
-                    session.ClearSelection();
-                }
+            const auto turnHandle = view.TurnHandle();
+            auto near = [&](const engine::Vec3& p) { return glm::length(engine::Vec2(p.x - pointer.x, p.y - pointer.y)) < HANDLE_REACH; };
+            drag = {};
+            if (turnHandle && near(*turnHandle)) {
+                const engine::Transform& t = session.LiveObject(*session.Selected())->GetTransform();
+                drag.kind = Drag::Kind::TURN;
+                drag.centre = t.GetPosition();
+                drag.startAngle = session.SelectedAngle();
+                drag.pointerAngle = AngleAbout(drag.centre, pointer);
+                drag.startRotation = t.GetLocalRotation();
+            } else if (auto point = session.PickSplinePoint(pointer, HANDLE_REACH)) {
+                drag.kind = Drag::Kind::SPLINE_POINT;
+                drag.point = *point;
+                drag.grabOffset = session.SplinePointPosition(*point).value_or(pointer) - pointer;
+                drag.lastPointer = pointer;
+            } else if (auto picked = session.PickAt(pointer, PICK_REACH)) {
+                session.Select(*picked);
+                const engine::Transform& t = session.LiveObject(*session.Selected())->GetTransform();
+                drag.kind = Drag::Kind::MOVE;
+                drag.grabOffset = t.GetPosition() - pointer;
+                drag.parentOffset = t.GetPosition() - t.GetLocalPosition();
+            } else {
+                session.ClearSelection();
             }
         }
-        if (drag.active && session.Selected()) {
-            engine::SceneObject* live = session.LiveObject(*session.Selected());
-            if (live && camera) {
-                const engine::Vec3 world = PointerWorld(*camera, *window) + drag.grabOffset;
-                engine::Vec3 local = world - drag.parentOffset;
-                local.z = live->GetTransform().GetLocalPosition().z;
-                if (ImGui::IsMouseDown(0)) {
-                    live->GetTransform().SetLocalPosition(local);  // shown while dragging, written on release
-                } else {
-                    drag.active = false;
-                    if (ImGui::GetMouseDragDelta(0, 0.f).x != 0.f || ImGui::GetMouseDragDelta(0, 0.f).y != 0.f) {
-                        if (!session.MoveSelected(local, error)) status = error;
-                    }
-                }
-            } else {
-                drag.active = false;
+        engine::SceneObject* held = session.Selected() ? session.LiveObject(*session.Selected()) : nullptr;
+        if (drag.kind != Drag::Kind::NONE && (!held || !camera)) drag = {};
+        if (drag.kind != Drag::Kind::NONE) {
+            const engine::Vec3 pointer = PointerWorld(*camera, *window);
+            const bool down = ImGui::IsMouseDown(0);
+            const bool dragged = ImGui::GetMouseDragDelta(0, 0.f).x != 0.f || ImGui::GetMouseDragDelta(0, 0.f).y != 0.f;
+            if (drag.kind == Drag::Kind::MOVE) {
+                engine::Vec3 local = pointer + drag.grabOffset - drag.parentOffset;
+                local.z = held->GetTransform().GetLocalPosition().z;
+                if (down)
+                    held->GetTransform().SetLocalPosition(local);  // shown while dragging, written on release
+                else if (dragged && !session.MoveSelected(local, error))
+                    status = error;
+            } else if (drag.kind == Drag::Kind::TURN) {
+                float angle = drag.startAngle + AngleAbout(drag.centre, pointer) - drag.pointerAngle;
+                if (session.snapToGrid) angle = std::round(angle / 15.f) * 15.f;
+                if (down)
+                    held->GetTransform().SetLocalRotation(
+                        glm::angleAxis(glm::radians(angle - drag.startAngle), engine::Vec3(0.f, 0.f, 1.f)) * drag.startRotation);
+                else if (dragged && !session.SetSelectedAngle(angle, error))
+                    status = error;
+            } else if (down && pointer != drag.lastPointer) {
+                drag.lastPointer = pointer;
+                if (session.MoveSplinePoint(drag.point, pointer + drag.grabOffset, drag.written, error))
+                    drag.written = true;
+                else
+                    status = error;
             }
+            if (!down) drag = {};
         }
 
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -256,6 +303,26 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
                 if (ImGui::Selectable((faults[i].text + "##fault" + std::to_string(i)).c_str())) session.SelectFaultObject(faults[i]);
         }
         ObjectList(session);
+        if (ImGui::Button("Duplicate (D)")) duplicate = true;
+        ImGui::SameLine();
+        if (ImGui::Button("Delete (Del)")) remove = true;
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(-1.f);
+        if (ImGui::BeginCombo("##add", "Add...")) {
+            // New objects go to the middle of the view, where the designer is looking.
+            // (Edits this frame may have rebuilt the world, and the view's camera with it.)
+            view.Prepare();
+            const engine::Vec3 centre = view.GetCamera() ? view.GetCamera()->GetTransform().GetPosition() : engine::Vec3(0.f);
+            for (const std::string& path : LevelTemplates(assets))
+                if (ImGui::Selectable(path.substr(path.find_last_of('/') + 1).c_str()) &&
+                    !session.AddFromTemplate(path, {centre.x, centre.y, 0.f}, error))
+                    status = error;
+            if (ImGui::Selectable("Path (moves the selection)") && !session.AddPath({centre.x, centre.y, 0.f}, error))
+                status = error;
+            ImGui::EndCombo();
+        }
+        if (duplicate && !session.DuplicateSelected(error)) status = error;
+        if (remove && !session.DeleteSelected(error)) status = error;
         inspector.Draw();
         if (!session.BuildMessages().empty() &&
             ImGui::CollapsingHeader(("Log of the last build (" + std::to_string(session.BuildMessages().size()) + ")").c_str()))

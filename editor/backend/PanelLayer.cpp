@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <cctype>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -71,6 +72,11 @@ bool PanelLayer::TakeCloseRequest() {
     const bool held = m_impl->closeHeld;
     m_impl->closeHeld = false;
     return held;
+}
+
+bool PanelLayer::LetterPressed(char letter) {
+    const SDL_Scancode key = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(letter))));
+    return key != SDL_SCANCODE_UNKNOWN && ImGui::IsKeyPressed(static_cast<int>(key));
 }
 
 void PanelLayer::SetTitle(const std::string& title) {

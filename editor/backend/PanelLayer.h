@@ -23,6 +23,9 @@ public:
     // kept here for the editor to ask about (unsaved changes), and taken once.
     void HoldCloseWhile(std::function<bool()> hold);
     bool TakeCloseRequest();
+    // Whether the key that types this letter (on the user's keyboard layout) went down this frame.
+    // The panels' key table is indexed by the platform's key positions, not by characters.
+    static bool LetterPressed(char letter);
 
     struct Impl;
 

@@ -81,6 +81,9 @@ struct FieldInfo {
     const TypeInfo* owner = nullptr;  // the registered type that declared it; none for plain structs
     std::function<std::string(const Json&, void* object, LoadContext&)> read;
     std::function<void(const void* source, void* target, CopyContext&)> copy;
+    // The names of an enumeration field, or of a list field's enumeration, in declared order
+    // (tools offer them); empty for other fields.
+    std::vector<std::string_view> enumNames;
 };
 
 template <class T>

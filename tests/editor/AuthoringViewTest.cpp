@@ -63,8 +63,13 @@ TEST_F(AuthoringViewTest, AnOpenPathHasNoClosingLine) {
     editor::AuthoringView view(session);
     view.Prepare();
     const editor::OverlayBuilder overlay = view.BuildOverlay();
-    ASSERT_EQ(overlay.spheres.size(), 3u);
-    for (const auto& s : overlay.spheres) EXPECT_FLOAT_EQ(s.radius, 0.2f);
+    int waypoints = 0;  // the selection's turn dot is orange
+    for (const auto& s : overlay.spheres)
+        if (s.color == Color(1.f, 0.f, 0.f, 1.f)) {
+            EXPECT_FLOAT_EQ(s.radius, 0.2f);
+            ++waypoints;
+        }
+    EXPECT_EQ(waypoints, 3);
     int whiteLines = 0;
     for (const auto& l : overlay.lines) whiteLines += l.color == Color::White();
     EXPECT_EQ(whiteLines, 2);
@@ -138,11 +143,24 @@ TEST(InspectorRows, EveryDescribedFieldOfEveryComponentTypeIsListed) {
         {"Camera", "m_cullingMask", K::INT},          {"Light", "m_color", K::COLOR},
         {"Camera", "m_viewportRect", K::VEC4},        {"MeshRenderer", "m_material", K::ASSET},
         {"LevelManager", "m_levels", K::LIST},        {"Cannon", "m_cannonAnimator", K::REFERENCE},
+        {"Spline", "m_modes", K::ENUM_LIST},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
         EXPECT_EQ(editor::FieldKindName(kindOf(c.type, c.field)), std::string(editor::FieldKindName(c.kind)));
     }
+    // An enumeration's picker lists its names in order; other fields have none.
+    for (const auto& row : editor::InspectorRows(*engine::TypeRegistry::Get().Find("Camera"))) {
+        if (row.name == "m_projection") {
+            EXPECT_EQ(row.names, (std::vector<std::string>{"PERSPECTIVE", "ORTHOGRAPHIC"}));
+        } else if (row.kind != K::ENUM) {
+            EXPECT_TRUE(row.names.empty()) << row.name;
+        }
+    }
+    for (const auto& row : editor::InspectorRows(*engine::TypeRegistry::Get().Find("Spline")))
+        if (row.name == "m_modes") {
+            EXPECT_EQ(row.names, (std::vector<std::string>{"Free", "Aligned", "Mirrored"}));
+        }
 }
 
 }  // namespace

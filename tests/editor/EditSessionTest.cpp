@@ -14,43 +14,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "host/Modules.h"
+#include "tests/editor/EditorTestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-class EditorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        host::RegisterAllTypes();
-        dir = fs::temp_directory_path() / ("editor_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path Copy(const std::string& assetPath) {
-        const fs::path target = dir / (fs::path(assetPath).filename().string() + ".json");
-        fs::copy_file(fs::path(EDITOR_TEST_ASSET_DIR) / (assetPath + ".json"), target, fs::copy_options::overwrite_existing);
-        return target;
-    }
-    engine::AssetDatabase assets{{EDITOR_TEST_ASSET_DIR}};
-    fs::path dir;
-};
+using editor_test::EditorTest;
+using editor_test::ReadText;
+using editor_test::WriteText;
 
 // The level files and the templates levels are made of are laid out as tools/format_json.py
 // writes them, so the editor's own layout must give back the same bytes, and an edit is a small
@@ -138,6 +109,9 @@ TEST_F(EditorTest, SnappingAndPickingFollowTheLiveObjects) {
     ASSERT_TRUE(session.Select("Level07/Cannon1"));
     ASSERT_TRUE(session.RotateSelected(-150.f, error)) << error;  // from -36.25: past -180, so it wraps
     EXPECT_EQ(*session.Doc().Get(session.Selected()->pointer + "/rotation"), editor::Document::parse("[0, 0, 173.75]"));
+    // The turn dot snaps to 15 degrees while snapping is on.
+    ASSERT_TRUE(session.SetSelectedAngle(-37.f, error)) << error;
+    EXPECT_EQ(*session.Doc().Get(session.Selected()->pointer + "/rotation"), editor::Document::parse("[0, 0, -30]"));
     EXPECT_FALSE(error.empty());
 }
 

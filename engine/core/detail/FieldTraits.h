@@ -20,6 +20,24 @@
 
 namespace engine {
 
+namespace detail {
+// The enumeration a field holds, itself or as the elements of a list; void for other fields.
+template <class M>
+struct EnumOf {
+    using type = void;
+};
+template <class E>
+    requires std::is_enum_v<E>
+struct EnumOf<E> {
+    using type = E;
+};
+template <class E, class A>
+    requires std::is_enum_v<E>
+struct EnumOf<std::vector<E, A>> {
+    using type = E;
+};
+}  // namespace detail
+
 template <class T>
 template <class M>
 FieldBuilder<T>& FieldBuilder<T>::Field(std::string name, M T::*member) {
@@ -30,7 +48,11 @@ FieldBuilder<T>& FieldBuilder<T>::Field(std::string name, M T::*member) {
         },
         [member](const void* s, void* d, CopyContext& ctx) {
             FieldTraits<M>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, ctx);
-        }});
+        },
+        {}});
+    using E = typename detail::EnumOf<M>::type;
+    if constexpr (!std::is_void_v<E>)
+        for (const auto& entry : *EnumNames<E>::Get()) m_fields.back().enumNames.push_back(entry.first);
     return *this;
 }
 
