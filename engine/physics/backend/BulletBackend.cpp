@@ -725,7 +725,10 @@ struct PhysicsSystem::Impl {
         if (!same) {
             c.chain.swap(now);
             WatchCollider(c);
-            Queue(c);  // it may belong to another body now, or to none
+            // It may belong to another body now, or to none; under the same body it still sits
+            // elsewhere, so it is attached afresh either way.
+            c.dirty = true;
+            Queue(c);
             return;
         }
         // Re-parenting counts as a change of the transform re-parented, so unchanged counts

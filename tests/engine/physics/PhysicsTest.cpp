@@ -620,6 +620,36 @@ TEST_F(PhysicsTest, CollidersFollowWhatMovesThemAfterTheirHierarchyChanges) {
     EXPECT_EQ(hitAt({-10, 0, -4}), nullptr);
 }
 
+// Moved to another object under the same body, a trigger and a solid take the place their new
+// parent gives them, in the frame they move (a body of one centred collider included).
+TEST_F(PhysicsTest, CollidersReparentedUnderTheSameBodyTakeTheirNewPlace) {
+    auto hitAt = [&](const Vec3& above, bool triggers) -> SceneObject* {
+        auto hit = Physics::Raycast(above + Vec3(0, 5, 0), {0, -1, 0}, 10.f, Physics::ALL_LAYERS, triggers);
+        return hit ? &hit->collider->GetObject() : nullptr;
+    };
+    for (bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        SceneObject* body = f.world.CreateObject(trigger ? "TriggerBody" : "SolidBody");
+        body->GetTransform().SetPosition({trigger ? 0.f : 20.f, 0, 0});
+        AddBody(body, 1.f, true);
+        SceneObject* near = f.world.CreateObject("Near", body);
+        SceneObject* far = f.world.CreateObject("Far", body);
+        far->GetTransform().SetLocalPosition({0, 0, 3});
+        SceneObject* part = f.world.CreateObject("Part", near);
+        auto* sphere = part->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.4f);
+        sphere->SetTrigger(trigger);
+        f.Step();
+        const Vec3 origin = body->GetTransform().GetPosition();
+        ASSERT_EQ(hitAt(origin, trigger), part);
+
+        part->GetTransform().SetParent(&far->GetTransform(), false);
+        f.Step();
+        EXPECT_EQ(hitAt(origin + Vec3(0, 0, 3), trigger), part);
+        EXPECT_EQ(hitAt(origin, trigger), nullptr);
+    }
+}
+
 // Contacts are worked out only for colliders whose objects (or bodies' objects) have a
 // component that takes them; one that starts listening while touching hears the touch begin.
 TEST_F(PhysicsTest, ContactsReachTheirListenersAndOnlyThem) {
