@@ -37,7 +37,7 @@ endfunction()
 # A GoogleTest executable; each test case becomes one ctest test.
 function(pell_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/engine/testing/TestProcess.cpp")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_testing GTest::gmock GTest::gtest GTest::gtest_main)
   # Test code is half of the normal build's compile time and little of its run time (the work is
   # in the libraries, still -O2): -O1 compiles it about a third faster.
@@ -46,7 +46,7 @@ function(pell_test name)
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
-  # The display and sound drivers for tests are chosen in engine/testing (WorldFixture.cpp).
+  # The display and sound drivers and the data folder of tests are chosen in engine/testing/TestProcess.cpp.
 endfunction()
 
 # pell_benchmark(<name> SOURCES <files...> DEPS <targets...>)

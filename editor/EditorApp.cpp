@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "editor/AuthoringView.h"
+#include "editor/CheckPanel.h"
 #include "editor/EditSession.h"
 #include "editor/Inspector.h"
 #include "editor/LevelCheck.h"
@@ -112,7 +113,8 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
     Inspector inspector(session);
     Drag drag;
     std::string status;
-    std::string checkResult;
+    CheckPanel checkPanel(session, assets.GetRoots());
+    if (options.check) checkPanel.Toggle();
     std::unique_ptr<SoloGame> playing;  // the level running as in the game (P), until Esc
 
     const long frameLimit = options.frames ? *options.frames : (offscreen ? 3 : 0);
@@ -149,6 +151,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             }
         }
         if (!io.WantTextInput && !io.KeyCtrl && PanelLayer::LetterPressed('P')) {
+            checkPanel.Cancel();
             playing = SoloGame::Start(session.Doc(), AssetPathOf(session.Doc().File(), assets.GetRoots()), assets.GetRoots(), error);
             if (!playing) {
                 status = "play: " + error;
@@ -271,7 +274,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         if (ImGui::Button("Check (C)")) check = true;
         ImGui::SameLine();
         ImGui::TextDisabled("P plays, Q/E turn");
-        if (!checkResult.empty()) ImGui::TextWrapped("%s", checkResult.c_str());
+        checkPanel.Draw();
         if (!session.BuildError().empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", session.BuildError().c_str());
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());
         if (panels.TakeCloseRequest()) askQuit = true;
@@ -329,21 +332,9 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
             for (const auto& m : session.BuildMessages()) ImGui::TextWrapped("%s", m.c_str());
         ImGui::End();
 
-        if (check) {
-            // The bot plays the level as it is now, unsaved edits included.
-            const CheckReport r = CheckLevel(session.Doc(), AssetPathOf(session.Doc().File(), assets.GetRoots()), assets.GetRoots());
-            char line[256];
-            if (!r.error.empty())
-                std::snprintf(line, sizeof line, "check: %s", r.error.c_str());
-            else if (r.finished)
-                std::snprintf(line, sizeof line, "check: the bot finished it in %d attempt%s (%.1f s game time)", r.attempts,
-                              r.attempts == 1 ? "" : "s", r.gameTime);
-            else
-                std::snprintf(line, sizeof line, "check: NOT finished within 10 attempts");
-            checkResult = line;
-            std::printf("play: %s\n", line);
-            session.GetWorld()->MakeCurrent();
-        }
+        // The bot plays the level as it is now, unsaved edits included, a slice a frame.
+        if (check) checkPanel.Toggle();
+        checkPanel.Update();
         if (quit) {
             ImGui::EndFrame();
             break;

@@ -15,6 +15,7 @@ struct EditorOptions {
     std::string select;      // an object to select at start ("Level07/Cannon1")
     std::string screenshot;  // render offscreen, save the last frame, and quit
     std::optional<long> frames;
+    bool check = false;      // the bot checks the level from the first frame
     int width = 1280, height = 860;
 };
 

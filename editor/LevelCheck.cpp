@@ -1,14 +1,18 @@
 #include "editor/LevelCheck.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <random>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "game/GameplayEvents.h"
 #include "game/LevelManager.h"
-#include "game/bot/Autoplay.h"
 
 namespace editor {
 
@@ -21,7 +25,78 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// Found as the world's render system, so the game's cameras register here and nothing is drawn
+// over the editor's frame (nor the time spent).
+class DrawlessRenderSystem : public engine::RenderSystem {
+public:
+    void OnRender() override {}
+};
+
 }  // namespace
+
+// The game's class-wide events (its event hub) have subscribers in both worlds: the editor's
+// level (a start platform recolours itself at every LevelLoaded) and the check's game. Each world
+// gets only its own world's events: a slice puts the check's subscribers in the slots and keeps
+// the editor's aside, and puts them back after.
+class LevelCheck::Subscribers {
+public:
+    void Exchange() {
+        Exchange(GameplayEvents::DummyEvent, m_dummy);
+        Exchange(GameplayEvents::RagdollEnteredCannon, m_entered);
+        Exchange(GameplayEvents::RagdollLeftCannon, m_left);
+        Exchange(GameplayEvents::LevelLoaded, m_loaded);
+        Exchange(GameplayEvents::LevelReset, m_reset);
+        Exchange(GameplayEvents::LevelComplete, m_complete);
+        Exchange(GameplayEvents::GameOver, m_gameOver);
+        Exchange(GameplayEvents::RestartedGame, m_restarted);
+        Exchange(GameplayEvents::GameStarted, m_started);
+    }
+
+private:
+    template <class... Args>
+    using Held = std::shared_ptr<const typename PellCore::Event<Args...>::List>;
+
+    template <class... Args>
+    static void Exchange(PellCore::Event<Args...>& event, Held<Args...>& held) {
+        Held<Args...> current = event.Snapshot();
+        event.Clear();
+        if (held)
+            for (const auto& handler : *held) event.Subscribe(handler);
+        held = std::move(current);
+    }
+
+    Held<> m_dummy, m_loaded, m_reset, m_complete, m_gameOver, m_restarted, m_started;
+    Held<Cannon*> m_entered, m_left;
+};
+
+// For the frames of one slice: the check's world is current, the game's events reach the
+// check's subscribers only, and the screen is the phone portrait a headless run has, so the bot
+// plays as the level report tool does whatever the editor's window is; then the editor's world,
+// subscribers and window size are back.
+class LevelCheck::Slice {
+public:
+    Slice(LevelCheck& check, engine::World* world)
+        : m_subscribers(*check.m_subscribers),
+          m_previous(engine::World::Current()),
+          m_width(engine::Screen::Width()),
+          m_height(engine::Screen::Height()) {
+        m_subscribers.Exchange();
+        engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+        if (world) world->MakeCurrent();
+    }
+    ~Slice() {
+        engine::Screen::SetSize(m_width, m_height);
+        engine::World::SetCurrent(m_previous);
+        m_subscribers.Exchange();
+    }
+    Slice(const Slice&) = delete;
+    Slice& operator=(const Slice&) = delete;
+
+private:
+    Subscribers& m_subscribers;
+    engine::World* m_previous;
+    int m_width, m_height;
+};
 
 std::string AssetPathOf(const std::filesystem::path& file, const std::vector<std::filesystem::path>& roots) {
     std::error_code ec;
@@ -37,6 +112,8 @@ std::string AssetPathOf(const std::filesystem::path& file, const std::vector<std
 }
 
 SoloGame::~SoloGame() {
+    // The game's objects look for their managers in the current world as they go.
+    if (m_world) m_world->MakeCurrent();
     if (m_world) m_world->SendApplicationQuit();
     m_world.reset();
     std::error_code ignored;
@@ -44,7 +121,8 @@ SoloGame::~SoloGame() {
 }
 
 std::unique_ptr<SoloGame> SoloGame::Start(const LevelDocument& document, const std::string& assetPath,
-                                          const std::vector<std::filesystem::path>& roots, std::string& error) {
+                                          const std::vector<std::filesystem::path>& roots, std::string& error,
+                                          bool quiet) {
     if (assetPath.empty()) {
         error = "the file is not under the asset folders, so the game cannot load it";
         return nullptr;
@@ -77,8 +155,16 @@ std::unique_ptr<SoloGame> SoloGame::Start(const LevelDocument& document, const s
     std::vector<std::filesystem::path> soloRoots{solo->m_scratch};
     soloRoots.insert(soloRoots.end(), roots.begin(), roots.end());
     solo->m_assets = std::make_unique<engine::AssetDatabase>(soloRoots);
+    // The game's singletons are one per process and may still name stand-ins in the editor's
+    // world (a lone level asks for its managers as it is built); the game must start with its
+    // own, as in a fresh run. Tearing down a world resets that class-wide state.
+    { engine::World forget; }
     solo->m_world = std::make_unique<engine::World>();
     solo->m_world->SetAssets(solo->m_assets.get());
+    if (quiet) {
+        solo->m_world->AddSystem<DrawlessRenderSystem>();
+        solo->m_world->AddSystem<engine::AudioSystem>(engine::AudioSystem::Backend::LOOPBACK);
+    }
     solo->m_world->MakeCurrent();
     engine::Preferences::SetInt(LevelManager::PREFS_CURRENT_LEVEL, 1);
     if (!solo->m_world->LoadScene("Scenes/Game")) {
@@ -88,29 +174,59 @@ std::unique_ptr<SoloGame> SoloGame::Start(const LevelDocument& document, const s
     return solo;
 }
 
-CheckReport CheckLevel(const LevelDocument& document, const std::string& assetPath,
-                       const std::vector<std::filesystem::path>& roots, int maxAttempts) {
-    CheckReport report;
-    engine::World* previous = engine::World::Current();
+std::unique_ptr<LevelCheck> LevelCheck::Start(const LevelDocument& document, const std::string& assetPath,
+                                              const std::vector<std::filesystem::path>& roots, int maxAttempts) {
+    std::unique_ptr<LevelCheck> check(new LevelCheck);
+    check->m_subscribers = std::make_unique<Subscribers>();
+    check->m_file = document.File();
+    check->m_checked = document.Root();
+    check->m_maxAttempts = maxAttempts;
+    Slice slice(*check, nullptr);  // Start makes the new world current
+    check->m_game = SoloGame::Start(document, assetPath, roots, check->m_report.error, true);
+    // The only level of the solo game is level 1.
+    if (check->m_game) check->m_run = std::make_unique<LevelReportRun>(check->m_game->GetWorld(), 1, 64, maxAttempts);
+    return check;
+}
+
+LevelCheck::~LevelCheck() {
+    if (!m_game) return;
+    Slice slice(*this, &m_game->GetWorld());
+    m_run.reset();
+    m_game.reset();
+}
+
+void LevelCheck::Advance(std::chrono::nanoseconds budget) {
+    if (!m_run) return;
+    const bool timed = budget != std::chrono::nanoseconds::max();
+    const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
     {
-        auto solo = SoloGame::Start(document, assetPath, roots, report.error);
-        if (solo) {
-            engine::World& world = solo->GetWorld();
-            world.Frame(1.f / 60.f);
-            AutoplayOptions options;
-            options.maxAttempts = maxAttempts;
-            const AutoplayResult result = PlayUntilLevel(world, 1, options);
-            if (!result.levels.empty()) {
-                report.finished = result.levels.front().finished;
-                report.attempts = result.levels.front().attempts;
-                report.gameTime = result.levels.front().gameTime;
-            } else {
-                report.error = "the bot played no level";
-            }
+        Slice slice(*this, &m_game->GetWorld());
+        while (m_run->Step() && (!timed || std::chrono::steady_clock::now() < until)) {
         }
     }
-    if (previous) previous->MakeCurrent();
-    return report;
+    if (m_run->Done()) End();
+}
+
+void LevelCheck::Finish() { Advance(std::chrono::nanoseconds::max()); }
+
+void LevelCheck::End() {
+    const LevelReport report = m_run->Result();
+    m_report.finished = report.finished;
+    m_report.attempts = report.attempts;
+    m_report.gameTime = report.gameTime;
+    m_report.cannons = report.cannons;
+    m_report.difficulty = report.difficulty;
+    Slice slice(*this, &m_game->GetWorld());
+    m_run.reset();
+    m_game.reset();
+}
+
+int LevelCheck::Attempt() const { return m_run ? std::max(m_run->Playing().attempts, 1) : m_report.attempts; }
+
+double LevelCheck::GameTime() const { return m_run ? m_run->Playing().gameTime : m_report.gameTime; }
+
+bool LevelCheck::IsOf(const LevelDocument& document) const {
+    return document.File() == m_file && document.Root() == m_checked;
 }
 
 }  // namespace editor

@@ -43,6 +43,8 @@ const char* HostUsage() {
            "  --scene PATH       first scene to load (an asset path such as Scenes/HudGallery)\n"
            "  --edit PATH        open a level or template (Levels/Level07) in the authoring view\n"
            "  --select PATH      with --edit: select this object at start (Level07/Cannon1)\n"
+           "  --check            with --edit: the bot checks the level from the start (C in the view;\n"
+           "                     with --screenshot, give --frames enough for the result to show)\n"
            "  --data-dir DIR     where the preference store and log files live (default: the user's data folder)\n"
            "In a window: tap, click or press space to play; F1 shows the frame-time overlay.\n";
 }
@@ -74,6 +76,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             o.frames = n;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--careless") {
             o.careless = true;
         } else if (a == "--until-level") {

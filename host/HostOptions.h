@@ -15,6 +15,7 @@ struct HostOptions {
     std::string screenshot;      // render offscreen and save the last frame here as PNG
     std::string edit;            // open this level or template in the authoring view
     std::string select;          // with --edit: the object selected at start ("Level07/Cannon1")
+    bool check = false;          // with --edit: the bot checks the level from the start
     bool sizeGiven = false;      // --size was given (the authoring view has its own default)
     int width = 540;             // window size in pixels (--size WxH)
     int height = 960;

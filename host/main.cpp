@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         engine::AssetDatabase assets({PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR});
         editor::EditorOptions edit{options->edit, options->select, options->screenshot, options->frames};
         if (options->sizeGiven) edit.width = options->width, edit.height = options->height;
+        edit.check = options->check;
         return editor::RunEditor(edit, assets);
     }
 #endif

@@ -26,14 +26,49 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 void Transform::Changed() {
-    ++m_changeCount;
+    Counted();
     MarkWorldStale();
+}
+
+TransformWatch::~TransformWatch() {
+    for (Entry& e : m_entries)
+        if (e.used && e.transform) e.transform->m_watch = nullptr;
+}
+
+std::uint32_t TransformWatch::Watch(Transform& t) {
+    if (t.m_watch == this) return t.m_watchKey;
+    if (t.m_watch) return NO_KEY;
+    std::uint32_t key;
+    if (!m_free.empty()) {
+        key = m_free.back();
+        m_free.pop_back();
+    } else {
+        key = static_cast<std::uint32_t>(m_entries.size());
+        m_entries.emplace_back();
+    }
+    m_entries[key] = {&t, false, true};
+    t.m_watch = this;
+    t.m_watchKey = key;
+    return key;
+}
+
+void TransformWatch::Unwatch(std::uint32_t key) {
+    Entry& e = m_entries[key];
+    if (!e.used) return;
+    if (e.transform) {
+        e.transform->m_watch = nullptr;
+        e.transform->m_watchKey = NO_KEY;
+    }
+    e = {};
+    m_free.push_back(key);
 }
 
 void Transform::MarkWorldStale() {
     if (m_valid == 0) return;  // its subtree has no valid value either
     m_valid = 0;
-    if (m_owner.m_children.empty()) return;
+    // A transform written every step whose children nobody reads in between (a swinging body
+    // whose parts only physics looks at, through their change counts) does not visit them.
+    if (m_childrenStale || m_owner.m_children.empty()) return;
     // Without recursion, so that a deep hierarchy cannot overflow the stack. One scratch list
     // serves every call: nothing here calls out.
     static thread_local std::vector<const SceneObject*> pending;
@@ -46,9 +81,16 @@ void Transform::MarkWorldStale() {
             Transform& t = child->m_transform;
             if (t.m_valid == 0) continue;
             t.m_valid = 0;
-            if (!child->m_children.empty()) pending.push_back(child.get());
+            if (!t.m_childrenStale && !child->m_children.empty()) pending.push_back(child.get());
         }
+        o->m_transform.m_childrenStale = true;
     }
+}
+
+void Transform::Validated(std::uint8_t value) const {
+    if (m_valid == 0)
+        if (const Transform* parent = GetParent()) parent->m_childrenStale = false;
+    m_valid |= value;
 }
 
 void Transform::Ensure(Cached value) const {
@@ -75,7 +117,7 @@ void Transform::ComputeFromParent(Cached value) const {
         case SCALE: m_lossyScale = parent ? parent->m_lossyScale * m_localScale : m_localScale; break;
         default: return;
     }
-    m_valid |= value;
+    Validated(value);
 }
 
 const Mat4& Transform::WorldMatrix() const {
@@ -95,7 +137,7 @@ Mat4 Transform::LocalToWorldMatrix() const { return WorldMatrix(); }
 Mat4 Transform::WorldToLocalMatrix() const {
     if (!(m_valid & INVERSE)) {
         m_worldToLocal = glm::inverse(WorldMatrix());
-        m_valid |= INVERSE;
+        Validated(INVERSE);
     }
     return m_worldToLocal;
 }
@@ -104,7 +146,7 @@ Vec3 Transform::GetPosition() const {
     if (!(m_valid & POSITION)) {
         const Transform* parent = GetParent();
         m_worldPosition = parent ? Vec3(parent->WorldMatrix() * Vec4(m_localPosition, 1.f)) : m_localPosition;
-        m_valid |= POSITION;
+        Validated(POSITION);
     }
     return m_worldPosition;
 }
@@ -200,7 +242,7 @@ void Transform::SetParent(Transform* parentTransform, bool keepWorld) {
         SetRotation(worldRot);
         SetPosition(worldPos);
     }
-    ++m_changeCount;
+    Counted();
 
     if (world) {
         bool shouldBeActive = self.m_activeSelf && (!newParent || newParent->m_activeInHierarchy);

@@ -21,6 +21,54 @@ namespace engine {
 
 class World;
 class SceneObject;
+class Transform;
+
+// Tells a system that mirrors transforms (physics) which of the transforms it watches changed
+// since it last asked: their local values, their parent, or their end. Its per-step work then
+// follows what moved rather than what exists. Each watched transform has a key, reported once
+// however often it changed; a transform is watched by at most one watch.
+class TransformWatch {
+public:
+    static constexpr std::uint32_t NO_KEY = ~std::uint32_t(0);
+
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    ~TransformWatch();
+
+    // Starts watching (or returns the key it is already watched by here); NO_KEY when another
+    // watch has it.
+    std::uint32_t Watch(Transform& t);
+    // Stops watching; the key may be given to another transform later.
+    void Unwatch(std::uint32_t key);
+    // The watched transform of a key; none once it was destroyed.
+    Transform* Get(std::uint32_t key) const { return m_entries[key].transform; }
+    // Calls fn(key) once for each watched transform changed since the last call.
+    template <class Fn>
+    void TakeChanged(Fn fn);
+
+private:
+    friend class Transform;
+    struct Entry {
+        Transform* transform = nullptr;
+        bool listed = false;  // in m_changed
+        bool used = false;
+    };
+    void Changed(std::uint32_t key) {
+        Entry& e = m_entries[key];
+        if (e.listed) return;
+        e.listed = true;
+        m_changed.push_back(key);
+    }
+    void Gone(std::uint32_t key) {
+        Changed(key);
+        m_entries[key].transform = nullptr;
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_free;
+    std::vector<std::uint32_t> m_changed, m_taking;
+};
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // World-space values are cached: the first read after a change computes them from the parent's
@@ -30,6 +78,9 @@ class SceneObject;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
+    ~Transform() {
+        if (m_watch) m_watch->Gone(m_watchKey);
+    }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -92,10 +143,16 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class TransformWatch;
     friend struct ObjectAccess;
 
     // A local value changed: counts it and marks the world values of the subtree.
     void Changed();
+    // Counts a change and reports it to the watch, if any.
+    void Counted() {
+        ++m_changeCount;
+        if (m_watch) m_watch->Changed(m_watchKey);
+    }
     // The parent changed (attached, detached or moved): the world values of the subtree are stale.
     void ParentChanged() { MarkWorldStale(); }
     void MarkWorldStale();
@@ -105,6 +162,8 @@ private:
     // Makes MATRIX, ROTATION or SCALE valid here and on the stale ancestors, top down.
     void Ensure(Cached value) const;
     void ComputeFromParent(Cached value) const;
+    // Sets a valid bit; the first one of a stale transform clears its parent's m_childrenStale.
+    void Validated(std::uint8_t value) const;
     const Mat4& WorldMatrix() const;
 
     SceneObject& m_owner;
@@ -112,6 +171,8 @@ private:
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
     std::uint64_t m_changeCount = 0;
+    TransformWatch* m_watch = nullptr;
+    std::uint32_t m_watchKey = TransformWatch::NO_KEY;
 
     // The cache. Invariant: a value is valid only while the parent's values it was computed
     // from are, so a transform with no valid value has a whole subtree without one.
@@ -121,6 +182,9 @@ private:
     mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 m_lossyScale{1.f};
     mutable std::uint8_t m_valid = 0;
+    // Set when every child is known to have no valid value (so neither has its subtree): marking
+    // this transform stale then stops here. Cleared when a child computes a value.
+    mutable bool m_childrenStale = false;
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
@@ -199,6 +263,25 @@ private:
     std::vector<std::shared_ptr<Component>> m_components;
     Transform m_transform{*this};
 };
+
+template <class Fn>
+void TransformWatch::TakeChanged(Fn fn) {
+    // What fn changes lands in the next round.
+    m_taking.swap(m_changed);
+    m_changed.clear();
+    // A key unwatched while listed left an entry behind; given to another transform and listed
+    // again, it is there twice.
+    std::size_t n = 0;
+    for (std::uint32_t key : m_taking)
+        if (m_entries[key].listed) {
+            m_entries[key].listed = false;
+            m_taking[n++] = key;
+        }
+    m_taking.resize(n);
+    for (std::uint32_t key : m_taking)
+        if (m_entries[key].used) fn(key);
+    m_taking.clear();
+}
 
 template <class T>
 T* SceneObject::AddComponent() {

@@ -1,6 +1,5 @@
 #include "engine/testing/WorldFixture.h"
 
-#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -9,20 +8,10 @@
 
 namespace engine::testing {
 
-namespace {
-// Tests run without a display or a sound card: SDL renders offscreen and OpenAL opens its silent
-// device, unless whoever runs the tests chose otherwise.
-const bool s_headlessDrivers = [] {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("ALSOFT_DRIVERS", "null", 0);
-    return true;
-}();
-}  // namespace
-
 WorldFixture::WorldFixture()
     : assets({PELL_ASSET_DIR, PELL_GENERATED_ASSET_DIR}), preferences(std::make_shared<MemoryPreferenceStore>()) {
     Preferences::Use(preferences);
+    m_previousDataPath = Application::DataPath();
     Application::SetDataPath(TempDir().string());  // log files and the like stay out of the work tree
     Random::InitState(12345);
     world.SetAssets(&assets);
@@ -30,6 +19,7 @@ WorldFixture::WorldFixture()
 }
 
 WorldFixture::~WorldFixture() {
+    Application::SetDataPath(m_previousDataPath);
     if (!m_tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_tempDir, ec);

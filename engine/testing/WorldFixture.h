@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ public:
 
 private:
     std::filesystem::path m_tempDir;
+    std::string m_previousDataPath;  // put back when the fixture ends, since its folder goes with it
 };
 
 ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float tolerance = 1e-4f);

@@ -1,53 +1,99 @@
 #include "game/bot/Autoplay.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "game/LevelManager.h"
 #include "game/bot/GameBot.h"
 #include "screens/game/GameScreens.h"
 #include "screens/ScreenManager.h"
 
-AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options) {
-    AutoplayResult result;
-    GameBot bot(world);
-    bot.SetCaptureObserver(options.captured);
-    // The managers come to life in the first frames.
-    for (int i = 0; i < 2; ++i) {
-        bot.BeforeFrame();
-        world.Frame(options.frameTime);
-    }
-    auto* levels = world.FindObjectOfType<LevelManager>();
-    if (!levels) return result;
+namespace {
+// The managers come to life in the first frames.
+constexpr int WARMUP_FRAMES = 2;
+}  // namespace
 
-    engine::Ref<engine::SceneObject> lastGameOver;
-    while (levels->GetCurrentLevel() <= untilLevel) {
-        AutoplayLevelResult level{levels->GetCurrentLevel(), 1, 0.0, false};
-        const double start = world.GetTime().gameTime;
-        while (levels->GetCurrentLevel() == level.level && level.attempts <= options.maxAttempts &&
-               world.GetTime().gameTime - start < options.maxGameTimePerLevel) {
-            bot.BeforeFrame();
-            world.Frame(options.frameTime);
-            if (options.afterFrame && !options.afterFrame()) {
-                result.stopped = true;
-                return result;
-            }
-            auto* screens = world.FindObjectOfType<UI::ScreenManager>();
-            UI::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
-            if (dynamic_cast<GameOverScreen*>(top) && &top->GetObject() != lastGameOver.Get()) {
-                lastGameOver = top->GetObject().GetRef();
-                ++level.attempts;
-            }
+AutoplayRun::AutoplayRun(engine::World& world, int untilLevel, AutoplayOptions options)
+    : m_world(world), m_untilLevel(untilLevel), m_options(std::move(options)), m_bot(world) {
+    m_bot.SetCaptureObserver(m_options.captured);
+}
+
+AutoplayLevelResult AutoplayRun::Playing() const {
+    if (!m_inLevel) return {};
+    AutoplayLevelResult level = m_level;
+    level.gameTime = m_world.GetTime().gameTime - m_levelStart;
+    return level;
+}
+
+bool AutoplayRun::Step() {
+    if (m_done) return false;
+    m_bot.BeforeFrame();
+    m_world.Frame(m_options.frameTime);
+    if (m_warmupFrames < WARMUP_FRAMES) {
+        if (++m_warmupFrames < WARMUP_FRAMES) return true;
+        m_levels = m_world.FindObjectOfType<LevelManager>();
+        if (!m_levels) {
+            m_done = true;
+            return true;
         }
-        level.gameTime = world.GetTime().gameTime - start;
-        level.finished = levels->GetCurrentLevel() > level.level;
-        ++result.levelsPlayed;
-        result.attempts += level.attempts;
-        result.gameTime += level.gameTime;
-        if (options.keepLevels) result.levels.push_back(level);
-        if (options.levelEnded) options.levelEnded(level);
-        if (!level.finished) return result;
+        m_inLevel = false;
+        Settle();
+        return true;
     }
-    result.allFinished = true;
-    return result;
+    if (m_options.afterFrame && !m_options.afterFrame()) {
+        m_result.stopped = true;
+        m_done = true;
+        return true;
+    }
+    auto* screens = m_world.FindObjectOfType<UI::ScreenManager>();
+    UI::Screen* top = screens ? screens->GetCurrentScreen() : nullptr;
+    if (dynamic_cast<GameOverScreen*>(top) && &top->GetObject() != m_lastGameOver.Get()) {
+        m_lastGameOver = top->GetObject().GetRef();
+        ++m_level.attempts;
+    }
+    Settle();
+    return true;
+}
+
+void AutoplayRun::BeginLevel() {
+    m_level = {m_levels->GetCurrentLevel(), 1, 0.0, false};
+    m_levelStart = m_world.GetTime().gameTime;
+    m_inLevel = true;
+}
+
+void AutoplayRun::Settle() {
+    for (;;) {
+        if (!m_inLevel) {
+            if (m_levels->GetCurrentLevel() > m_untilLevel) {
+                m_result.allFinished = true;
+                m_done = true;
+                return;
+            }
+            BeginLevel();
+        }
+        if (m_levels->GetCurrentLevel() == m_level.level && m_level.attempts <= m_options.maxAttempts &&
+            m_world.GetTime().gameTime - m_levelStart < m_options.maxGameTimePerLevel)
+            return;  // the level goes on: the next Step plays its next frame
+        m_level.gameTime = m_world.GetTime().gameTime - m_levelStart;
+        m_level.finished = m_levels->GetCurrentLevel() > m_level.level;
+        m_inLevel = false;
+        ++m_result.levelsPlayed;
+        m_result.attempts += m_level.attempts;
+        m_result.gameTime += m_level.gameTime;
+        if (m_options.keepLevels) m_result.levels.push_back(m_level);
+        if (m_options.levelEnded) m_options.levelEnded(m_level);
+        if (!m_level.finished) {
+            m_done = true;
+            return;
+        }
+    }
+}
+
+AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options) {
+    AutoplayRun run(world, untilLevel, options);
+    while (run.Step()) {
+    }
+    return run.Result();
 }
 
 int RunAutoplay(engine::World& world, int untilLevel, std::FILE* out, std::function<bool()> afterFrame) {

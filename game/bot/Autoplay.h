@@ -9,8 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "game/bot/GameBot.h"
 
+class LevelManager;
 namespace engine {
 class World;
 }
@@ -47,6 +49,43 @@ struct AutoplayResult {
 
 // Plays from the level manager's current level until level `untilLevel` is finished.
 AutoplayResult PlayUntilLevel(engine::World& world, int untilLevel, const AutoplayOptions& options = {});
+
+// The same play one frame at a time, for a caller that has other work between frames (the
+// editor's check advances it a slice per editor frame). PlayUntilLevel is this run stepped to
+// its end, so both give the same result frame for frame. The world must be current during each
+// Step; the run holds references to it and to nothing else.
+class AutoplayRun {
+public:
+    AutoplayRun(engine::World& world, int untilLevel, AutoplayOptions options = {});
+    AutoplayRun(const AutoplayRun&) = delete;
+    AutoplayRun& operator=(const AutoplayRun&) = delete;
+
+    // Plays one frame; false once the run is over, without playing one.
+    bool Step();
+    bool Done() const { return m_done; }
+    const AutoplayResult& Result() const { return m_result; }
+    // The level being played so far: its number, its attempt (1 + game overs) and its game time;
+    // all 0 before the managers have come to life.
+    AutoplayLevelResult Playing() const;
+
+private:
+    void BeginLevel();
+    // Ends levels whose loop is over and begins the next, until one goes on or the run ends.
+    void Settle();
+
+    engine::World& m_world;
+    int m_untilLevel;
+    AutoplayOptions m_options;
+    GameBot m_bot;
+    AutoplayResult m_result;
+    LevelManager* m_levels = nullptr;
+    int m_warmupFrames = 0;
+    AutoplayLevelResult m_level;
+    double m_levelStart = 0.0;
+    bool m_inLevel = false;
+    bool m_done = false;
+    engine::Ref<engine::SceneObject> m_lastGameOver;
+};
 
 // The host's entry point: plays, prints "level 3 complete: 2 attempts, 14.6 s game time" as each
 // level is finished (flushed at once) and a summary to `out`, and returns 0 when every level was

@@ -55,47 +55,57 @@ double Cycle(engine::World& world, const Cannon& cannon) {
 
 }  // namespace
 
-LevelReport ReportLevel(engine::World& world, int levelNumber, int samples, int maxAttempts) {
-    samples = std::max(samples, 1);
-    LevelReport report;
-    report.level = levelNumber;
-    std::map<std::string, CannonReport> byName;
-    std::vector<std::string> order;
+LevelReportRun::LevelReportRun(engine::World& world, int levelNumber, int samples, int maxAttempts)
+    : m_world(world),
+      m_levelNumber(levelNumber),
+      m_samples(std::max(samples, 1)),
+      m_play(world, levelNumber, [this, maxAttempts] {
+          AutoplayOptions options;
+          options.maxAttempts = maxAttempts;
+          options.captured = [this](const Cannon& held, const GameBotDetail::FlightPredictor& predictor,
+                                    double launchDelay, const engine::Vec3& correction,
+                                    const std::vector<const Cannon*>& visited) {
+              Sample(held, predictor, launchDelay, correction, visited);
+          };
+          return options;
+      }()) {}
 
-    AutoplayOptions options;
-    options.maxAttempts = maxAttempts;
-    options.captured = [&](const Cannon& held, const GameBotDetail::FlightPredictor& predictor, double launchDelay,
-                           const engine::Vec3& correction, const std::vector<const Cannon*>& visited) {
-        CannonReport sampled;
-        sampled.name = held.GetObject().GetPath();
-        double window = Cycle(world, held);
-        if (const CannonFuse* fuse = GameBotDetail::FuseOf(world, held); fuse && fuse->IsBurning()) {
-            sampled.fused = true;
-            window = window > 0.0 ? std::min<double>(window, fuse->TimeLeft()) : fuse->TimeLeft();
-        }
-        const int count = window > 0.0 ? samples : 1;
-        int hits = 0;
-        for (int k = 0; k < count; ++k) {
-            const auto shot = predictor.PredictLaunch(held, launchDelay + window * k / count, correction);
-            const bool ahead = shot.end == GameBotDetail::FlightEnd::GOAL ||
-                               (shot.end == GameBotDetail::FlightEnd::CANNON &&
-                                std::find(visited.begin(), visited.end(), shot.cannon) == visited.end());
-            if (ahead) ++hits;
-        }
-        sampled.samples = count;
-        sampled.window = window;
-        sampled.hitShare = static_cast<float>(hits) / static_cast<float>(count);
-        if (!byName.count(sampled.name)) order.push_back(sampled.name);
-        byName[sampled.name] = sampled;  // the last attempt's, the best learnt
-    };
-    const AutoplayResult played = PlayUntilLevel(world, levelNumber, options);
-    if (!played.levels.empty() && played.levels.back().level == levelNumber) {
+void LevelReportRun::Sample(const Cannon& held, const GameBotDetail::FlightPredictor& predictor, double launchDelay,
+                            const engine::Vec3& correction, const std::vector<const Cannon*>& visited) {
+    CannonReport sampled;
+    sampled.name = held.GetObject().GetPath();
+    double window = Cycle(m_world, held);
+    if (const CannonFuse* fuse = GameBotDetail::FuseOf(m_world, held); fuse && fuse->IsBurning()) {
+        sampled.fused = true;
+        window = window > 0.0 ? std::min<double>(window, fuse->TimeLeft()) : fuse->TimeLeft();
+    }
+    const int count = window > 0.0 ? m_samples : 1;
+    int hits = 0;
+    for (int k = 0; k < count; ++k) {
+        const auto shot = predictor.PredictLaunch(held, launchDelay + window * k / count, correction);
+        const bool ahead = shot.end == GameBotDetail::FlightEnd::GOAL ||
+                           (shot.end == GameBotDetail::FlightEnd::CANNON &&
+                            std::find(visited.begin(), visited.end(), shot.cannon) == visited.end());
+        if (ahead) ++hits;
+    }
+    sampled.samples = count;
+    sampled.window = window;
+    sampled.hitShare = static_cast<float>(hits) / static_cast<float>(count);
+    if (!m_byName.count(sampled.name)) m_order.push_back(sampled.name);
+    m_byName[sampled.name] = sampled;  // the last attempt's, the best learnt
+}
+
+LevelReport LevelReportRun::Result() const {
+    LevelReport report;
+    report.level = m_levelNumber;
+    const AutoplayResult& played = m_play.Result();
+    if (!played.levels.empty() && played.levels.back().level == m_levelNumber) {
         report.attempts = played.levels.back().attempts;
         report.finished = played.levels.back().finished;
         report.gameTime = played.levels.back().gameTime;
     }
-    for (const std::string& name : order) {
-        const CannonReport& cannon = byName[name];
+    for (const std::string& name : m_order) {
+        const CannonReport& cannon = m_byName.at(name);
         report.cannons.push_back(cannon);
         const float share = std::max(cannon.hitShare, 0.5f / static_cast<float>(cannon.samples));
         report.difficulty += -std::log2(share);
@@ -103,16 +113,24 @@ LevelReport ReportLevel(engine::World& world, int levelNumber, int samples, int 
     return report;
 }
 
+LevelReport ReportLevel(engine::World& world, int levelNumber, int samples, int maxAttempts) {
+    LevelReportRun run(world, levelNumber, samples, maxAttempts);
+    while (run.Step()) {
+    }
+    return run.Result();
+}
+
+std::string CannonLabel(const CannonReport& cannon) {
+    const std::size_t slash = cannon.name.find('/');
+    const std::string underRoot = slash == std::string::npos ? cannon.name : cannon.name.substr(slash + 1);
+    return underRoot.substr(0, underRoot.find('/'));
+}
+
 void PrintLevelReport(const LevelReport& report, std::FILE* out) {
     std::fprintf(out, "level %2d  attempts %d%s  difficulty %4.1f ", report.level, report.attempts,
                  report.finished ? "" : " (not finished)", report.difficulty);
-    for (const CannonReport& cannon : report.cannons) {
-        // The cannon's own object under the level's root: "Level07/Cannon2/Barrel" reads "Cannon2".
-        const std::size_t slash = cannon.name.find('/');
-        std::string shortName = slash == std::string::npos ? cannon.name : cannon.name.substr(slash + 1);
-        shortName = shortName.substr(0, shortName.find('/'));
-        std::fprintf(out, " | %s %3.0f%%%s", shortName.c_str(), cannon.hitShare * 100.f, cannon.fused ? " fuse" : "");
-    }
+    for (const CannonReport& cannon : report.cannons)
+        std::fprintf(out, " | %s %3.0f%%%s", CannonLabel(cannon).c_str(), cannon.hitShare * 100.f, cannon.fused ? " fuse" : "");
     std::fprintf(out, "\n");
     std::fflush(out);
 }

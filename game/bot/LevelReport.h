@@ -11,9 +11,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/bot/Autoplay.h"
 
 namespace engine {
 class AssetDatabase;
@@ -43,6 +46,37 @@ struct LevelReport {
 // just loaded and current; to report one level alone, store its number as the current level
 // before loading the scene. `samples` tap moments per cannon (at least 1).
 LevelReport ReportLevel(engine::World& world, int levelNumber, int samples = 64, int maxAttempts = 10);
+
+// The same report one frame at a time (ReportLevel steps one of these to its end), for a caller
+// that has other work between frames. The world must be current during each Step.
+class LevelReportRun {
+public:
+    LevelReportRun(engine::World& world, int levelNumber, int samples = 64, int maxAttempts = 10);
+    LevelReportRun(const LevelReportRun&) = delete;  // the bot's capture observer points here
+    LevelReportRun& operator=(const LevelReportRun&) = delete;
+
+    // Plays one frame; false once the level is finished or given up, without playing one.
+    bool Step() { return m_play.Step(); }
+    bool Done() const { return m_play.Done(); }
+    // The level being played so far (number, attempt, game time).
+    AutoplayLevelResult Playing() const { return m_play.Playing(); }
+    // The report of the frames played so far; the level's once Done().
+    LevelReport Result() const;
+
+private:
+    void Sample(const Cannon& held, const GameBotDetail::FlightPredictor& predictor, double launchDelay,
+                const engine::Vec3& correction, const std::vector<const Cannon*>& visited);
+
+    engine::World& m_world;
+    int m_levelNumber;
+    int m_samples;
+    std::map<std::string, CannonReport> m_byName;
+    std::vector<std::string> m_order;  // cannon names in the order first met
+    AutoplayRun m_play;
+};
+
+// The cannon's own object under the level's root: "Level07/Cannon2/Barrel" reads "Cannon2".
+std::string CannonLabel(const CannonReport& cannon);
 
 // One line per level: "level  7  attempts 1  difficulty  3.2  | Cannon1 48% | Cannon2 31% (path)".
 void PrintLevelReport(const LevelReport& report, std::FILE* out);

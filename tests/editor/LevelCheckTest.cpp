@@ -1,72 +1,244 @@
-// The editor's check plays the document's level with the bot, the same as a headless bot run.
+// The editor's check plays the document's level with the bot, a slice per editor frame, and
+// reports what the level report tool reports for it, without touching the editor's world.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "editor/CheckPanel.h"
+#include "editor/EditSession.h"
 #include "editor/LevelCheck.h"
+#include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/PreferenceStore.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprites.h"
 #include "engine/testing/WorldFixture.h"
 #include "game/Cannon.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
-#include "game/bot/Autoplay.h"
+#include "game/bot/LevelReport.h"
 #include "host/Modules.h"
 
 namespace {
 
-TEST(LevelCheck, ReportsTheAttemptsOfTheHeadlessBot) {
-    host::RegisterAllTypes();
-    const std::vector<std::filesystem::path> roots{EDITOR_TEST_ASSET_DIR, EDITOR_TEST_GENERATED_ASSET_DIR};
-    editor::LevelDocument document;
-    std::string error;
-    ASSERT_TRUE(document.Load(std::filesystem::path(EDITOR_TEST_ASSET_DIR) / "Levels/Level07.json", error)) << error;
-    EXPECT_EQ(editor::AssetPathOf(document.File(), roots), "Levels/Level07");
+// What a designer sees of a world, and what a check could disturb: every object (active or not)
+// with its place, its components and its colours.
+std::string Snapshot(const engine::World& world) {
+    std::ostringstream out;
+    std::function<void(const engine::SceneObject&)> write = [&](const engine::SceneObject& o) {
+        const engine::Transform& t = o.GetTransform();
+        const engine::Vec3 p = t.GetLocalPosition(), s = t.GetLocalScale();
+        const engine::Quat r = t.GetLocalRotation();
+        out << o.GetPath() << (o.IsActiveSelf() ? " on " : " off ") << p.x << ',' << p.y << ',' << p.z << ' ' << r.w << ','
+            << r.x << ',' << r.y << ',' << r.z << ' ' << s.x << ',' << s.y << ',' << s.z;
+        for (const engine::Component* c : o.GetComponents<engine::Component>()) {
+            out << " [" << c->GetTypeName() << (c->IsEnabled() ? "" : " disabled");
+            engine::Color color{0.f, 0.f, 0.f, 0.f};
+            if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c); mesh && mesh->GetSharedMaterial())
+                color = mesh->GetSharedMaterial()->GetColor();
+            else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c))
+                color = sprite->GetColor();
+            out << ' ' << color.r << ',' << color.g << ',' << color.b << ',' << color.a << ']';
+        }
+        out << '\n';
+        for (const auto& child : o.GetChildren()) write(*child);
+    };
+    for (const auto& scene : world.GetScenes())
+        for (const auto& root : scene->roots) write(*root);
+    return out.str();
+}
 
-    AutoplayLevelResult expected;
-    {
-        engine::testing::WorldFixture f;
-        f.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, 7);
-        ASSERT_TRUE(f.world.LoadScene("Scenes/Game"));
-        f.world.Frame(engine::testing::WorldFixture::FRAME);
-        const AutoplayResult bot = PlayUntilLevel(f.world, 7);
-        ASSERT_EQ(bot.levels.size(), 1u);
-        expected = bot.levels.front();
+class LevelCheckTest : public ::testing::Test {
+protected:
+    LevelCheckTest() {
+        host::RegisterAllTypes();
+        engine::Preferences::Use(std::make_shared<engine::MemoryPreferenceStore>());
+        std::filesystem::create_directories(m_dataDir);
+        engine::Application::SetDataPath(m_dataDir.string());  // the game's log files
     }
-    engine::Preferences::Use(std::make_shared<engine::MemoryPreferenceStore>());
-    const editor::CheckReport report = editor::CheckLevel(document, "Levels/Level07", roots);
+    ~LevelCheckTest() override {
+        engine::Application::SetDataPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataDir, ec);
+    }
+    // The level report tool's figures for an authored level: the game scene from that level, headless.
+    LevelReport HeadlessReport(int level) {
+        LevelReport report;
+        {
+            engine::testing::WorldFixture f;
+            f.preferences->SetInt(LevelManager::PREFS_CURRENT_LEVEL, level);
+            EXPECT_TRUE(f.world.LoadScene("Scenes/Game"));
+            report = ReportLevel(f.world, level);
+        }
+        engine::Preferences::Use(std::make_shared<engine::MemoryPreferenceStore>());
+        engine::Application::SetDataPath(m_dataDir.string());
+        return report;
+    }
+    std::vector<std::filesystem::path> roots{EDITOR_TEST_ASSET_DIR, EDITOR_TEST_GENERATED_ASSET_DIR};
+    engine::AssetDatabase assets{roots};
+
+private:
+    std::filesystem::path m_dataDir = std::filesystem::temp_directory_path() /
+                                      ("level_check_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+// Level 12: two cannons, two attempts, and shares that change when the bot plays on a screen of
+// another shape than a phone's, as the editor's window is.
+TEST_F(LevelCheckTest, ASlicedCheckReportsWhatTheHeadlessLevelReportDoes) {
+    const LevelReport expected = HeadlessReport(12);
+    ASSERT_TRUE(expected.finished);
+    ASSERT_EQ(expected.cannons.size(), 2u);
+
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open("Levels/Level12", error)) << error;
+    engine::World* editing = session.GetWorld();
+    const std::string before = Snapshot(*editing);
+    engine::Screen::SetSize(1280, 860);  // the editor's window, wider than a phone
+
+    auto check = editor::LevelCheck::Start(session.Doc(), "Levels/Level12", roots);
+    int slices = 0;
+    while (!check->Done() && slices < 100000) {
+        check->Advance(std::chrono::nanoseconds(0));  // one frame a slice
+        ++slices;
+        ASSERT_EQ(engine::World::Current(), editing);
+        ASSERT_EQ(engine::Screen::Width(), 1280);
+    }
+    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+    const editor::CheckReport& report = check->Report();
     EXPECT_TRUE(report.error.empty()) << report.error;
+    EXPECT_GT(slices, 100);
     EXPECT_EQ(report.finished, expected.finished);
     EXPECT_EQ(report.attempts, expected.attempts);
-    EXPECT_TRUE(report.finished);
-
-    // A level the bot cannot finish: its goal moved far out of reach.
-    ASSERT_TRUE(document.Apply("/objects/0/children/4/position", editor::Document::parse("[-40, -8, 0]"), error)) << error;
-    const editor::CheckReport unreachable = editor::CheckLevel(document, "Levels/Level07", roots, 2);
-    EXPECT_TRUE(unreachable.error.empty()) << unreachable.error;
-    EXPECT_FALSE(unreachable.finished);
-    EXPECT_GT(unreachable.attempts, 2);  // the bot gave up once the limit was passed
+    ASSERT_EQ(report.cannons.size(), expected.cannons.size());
+    for (std::size_t i = 0; i < expected.cannons.size(); ++i) {
+        EXPECT_EQ(report.cannons[i].name, expected.cannons[i].name);
+        EXPECT_EQ(report.cannons[i].samples, expected.cannons[i].samples);
+        EXPECT_EQ(report.cannons[i].hitShare, expected.cannons[i].hitShare) << expected.cannons[i].name;
+    }
+    EXPECT_EQ(report.difficulty, expected.difficulty);
+    EXPECT_EQ(Snapshot(*editing), before);  // the check's level loads recolour only its own platform
 }
 
-TEST(LevelCheck, AFileOutsideTheAssetFoldersIsNotChecked) {
-    editor::LevelDocument document;
-    const editor::CheckReport report = editor::CheckLevel(document, "", {EDITOR_TEST_ASSET_DIR});
-    EXPECT_FALSE(report.error.empty());
-}
-
-}  // namespace
-
-namespace {
-
-// Playing from the editor runs the game with the document's level as its only level, edits included.
-TEST(SoloGame, RunsTheDocumentsLevelAsTheGameDoes) {
-    host::RegisterAllTypes();
-    engine::Preferences::Use(std::make_shared<engine::MemoryPreferenceStore>());
-    const std::vector<std::filesystem::path> roots{EDITOR_TEST_ASSET_DIR, EDITOR_TEST_GENERATED_ASSET_DIR};
+TEST_F(LevelCheckTest, ALevelTheBotCannotFinishIsReportedAsNotFinished) {
     editor::LevelDocument document;
     std::string error;
     ASSERT_TRUE(document.Load(std::filesystem::path(EDITOR_TEST_ASSET_DIR) / "Levels/Level07.json", error)) << error;
-    ASSERT_TRUE(document.Apply("/objects/0/children/1/overrides/0/m_cannonForce", 9, error)) << error;
-    auto solo = editor::SoloGame::Start(document, "Levels/Level07", roots, error);
+    ASSERT_TRUE(document.Apply("/objects/0/children/4/position", editor::Document::parse("[-40, -8, 0]"), error)) << error;
+    auto check = editor::LevelCheck::Start(document, "Levels/Level07", roots, 2);  // the goal far out of reach
+    check->Finish();
+    ASSERT_TRUE(check->Done());
+    EXPECT_TRUE(check->Report().error.empty()) << check->Report().error;
+    EXPECT_FALSE(check->Report().finished);
+    EXPECT_GT(check->Report().attempts, 2);  // the bot gave up once the limit was passed
+    EXPECT_FALSE(check->Report().cannons.empty());
+
+    const auto outside = editor::LevelCheck::Start(document, "", roots);
+    EXPECT_TRUE(outside->Done());
+    EXPECT_FALSE(outside->Report().error.empty());
+}
+
+class CheckPanelTest : public LevelCheckTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(session.Open("Levels/Level07", error)) << error;
+        ASSERT_TRUE(session.Select("Level07/Cannon1"));
+    }
+    void Slices(int count) {
+        for (int i = 0; i < count; ++i) panel.Update(std::chrono::nanoseconds(0));
+    }
+    editor::EditSession session{assets};
+    editor::CheckPanel panel{session, roots};
+};
+
+TEST_F(CheckPanelTest, ACancelledCheckLeavesTheEditorsWorldCurrentAndAsItWas) {
+    const std::string before = Snapshot(*session.GetWorld());
+    panel.Toggle();
+    Slices(200);  // well into the first attempt: the level loaded, the ragdoll walking
+    ASSERT_TRUE(panel.Running());
+    EXPECT_GT(panel.Check()->GameTime(), 1.0);
+    panel.Toggle();  // C again
+    EXPECT_FALSE(panel.Running());
+    EXPECT_EQ(panel.Check(), nullptr);
+    EXPECT_EQ(engine::World::Current(), session.GetWorld());
+    EXPECT_EQ(Snapshot(*session.GetWorld()), before);
+    ASSERT_NE(session.Selected(), nullptr);
+    EXPECT_EQ(session.Selected()->path, "Level07/Cannon1");
+    EXPECT_FALSE(session.Doc().CanUndo());
+}
+
+TEST_F(CheckPanelTest, AnEditWhileACheckRunsStartsItAgainOnTheEditedLevel) {
+    panel.Toggle();
+    Slices(50);
+    std::string error;
+    ASSERT_TRUE(session.MoveSelected({1.5f, 3.5f, 0.f}, error)) << error;
+    Slices(1);
+    EXPECT_EQ(panel.Restarts(), 1);
+    ASSERT_TRUE(panel.Running());
+    EXPECT_TRUE(panel.IsCurrent());
+    EXPECT_LT(panel.Check()->GameTime(), 0.1);
+    // The editor's level is as an edit with no check running builds it, and the edit is one undo step.
+    const std::string edited = Snapshot(*session.GetWorld());
+    panel.Cancel();
+    session.Rebuild();
+    EXPECT_EQ(Snapshot(*session.GetWorld()), edited);
+    // Any rebuild of the editor's level, even with the document unchanged, disturbs a running check.
+    panel.Toggle();
+    Slices(50);
+    session.Rebuild();
+    Slices(1);
+    EXPECT_EQ(panel.Restarts(), 2);
+    EXPECT_LT(panel.Check()->GameTime(), 0.1);
+    EXPECT_EQ(session.Selected()->path, "Level07/Cannon1");
+    EXPECT_TRUE(session.Doc().CanUndo());
+    EXPECT_TRUE(session.Undo());
+    EXPECT_FALSE(session.Doc().CanUndo());
+}
+
+TEST_F(CheckPanelTest, AFinishedCheckOfAnEditedLevelReadsAsForAnOlderVersionUntilUndone) {
+    panel.Toggle();
+    while (panel.Running()) panel.Update(std::chrono::seconds(10));
+    ASSERT_NE(panel.Check(), nullptr);
+    ASSERT_TRUE(panel.Check()->Report().finished);
+    EXPECT_TRUE(panel.IsCurrent());
+
+    std::string error;
+    ASSERT_TRUE(session.MoveSelected({1.5f, 3.5f, 0.f}, error)) << error;
+    panel.Update();
+    EXPECT_FALSE(panel.IsCurrent());
+    EXPECT_FALSE(panel.Running());  // not started again on its own
+    EXPECT_EQ(panel.Restarts(), 0);
+    ASSERT_TRUE(session.Undo());
+    panel.Update();
+    EXPECT_TRUE(panel.IsCurrent());
+
+    // A reported cannon selects its object in the document.
+    ASSERT_EQ(panel.Check()->Report().cannons.size(), 2u);
+    EXPECT_TRUE(panel.SelectCannon(panel.Check()->Report().cannons[1]));  // Level07/Cannon2/Barrel
+    EXPECT_EQ(session.Selected()->path, "Level07/Cannon2");
+
+    // Another level open: its check is gone.
+    ASSERT_TRUE(session.Open("Levels/Level06", error)) << error;
+    panel.Update();
+    EXPECT_EQ(panel.Check(), nullptr);
+}
+
+// Playing from the editor runs the game with the document's level as its only level, edits
+// included, with managers of its own although the level opened in the editor has made stand-ins
+// in the editor's world (a lone level asks for them).
+TEST_F(LevelCheckTest, PlayingRunsTheDocumentsLevelAsTheGameDoes) {
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open("Levels/Level07", error)) << error;
+    ASSERT_TRUE(session.Doc().Apply("/objects/0/children/1/overrides/0/m_cannonForce", 9, error)) << error;
+    auto solo = editor::SoloGame::Start(session.Doc(), "Levels/Level07", roots, error);
     ASSERT_TRUE(solo) << error;
     for (int i = 0; i < 5; ++i) solo->GetWorld().Frame(engine::testing::WorldFixture::FRAME);
     auto* levels = solo->GetWorld().FindObjectOfType<LevelManager>();
@@ -78,6 +250,9 @@ TEST(SoloGame, RunsTheDocumentsLevelAsTheGameDoes) {
         if (const auto level = levels->LevelTemplate(static_cast<int>(entry)))
             for (Cannon* c : level->GetRoot().GetComponentsInChildren<Cannon>(true)) edited |= c->m_cannonForce == 9.f;
     EXPECT_TRUE(edited);
+    EXPECT_EQ(LevelManager::Instance(), levels);
+    solo.reset();
+    session.GetWorld()->MakeCurrent();
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ Side SideOf(const btCollisionObject* o) {
     return s;
 }
 
-bool IsDynamic(const BodyRecord* b) { return b && !b->component->IsKinematic(); }
+bool IsDynamic(const BodyRecord* b) { return b && !b->kinematic; }
 
 // Whether two collision objects interact at all, now: the layer matrix, triggers only against
 // something with a body, solids only when one of them is dynamic.
@@ -240,7 +240,31 @@ struct PhysicsSystem::Impl {
     detail::WorkQueue<ColliderRecord> unresolved;  // attachments to resolve
     detail::WorkQueue<BodyRecord> shapesToRebuild;
     detail::WorkQueue<JointRecord> jointsToBuild;
-    std::vector<BodyRecord*> writeOrder;  // bodies sorted by depth
+    // Bodies that entered or left the world since the last step: whether they have been through
+    // a step is settled after the next one.
+    detail::WorkQueue<BodyRecord, &BodyRecord::unsteppedIndex> unstepped;
+    // Colliders are brought in step with their transforms only when a transform that can move
+    // them reported a change: an attached collider's chain up to its body, a static collider's
+    // own transform and its ancestors. A trigger attached to a body is re-posed when the body
+    // moves. Each watched transform has a key; for each key, the colliders watching it and the
+    // place of that key in each one's list.
+    TransformWatch watch;
+    struct Watcher {
+        ColliderRecord* collider;
+        std::size_t place;  // in collider->watching
+    };
+    std::vector<std::vector<Watcher>> watchers;
+    detail::WorkQueue<ColliderRecord, &ColliderRecord::syncIndex> collidersToSync;
+    std::vector<detail::ChainLink> chainScratch;
+    // Each attached trigger's pose relative to its body, beside its object: all that following
+    // a moving body reads, kept in one array. A slot is given again once its trigger detached.
+    struct TriggerPose {
+        btTransform local;
+        btCollisionObject* object = nullptr;
+    };
+    std::vector<TriggerPose> triggerPoses;
+    std::vector<std::uint32_t> freeTriggerPoses;
+    std::vector<BodyRecord*> writeOrder;  // dynamic bodies sorted by depth
     bool writeOrderDirty = true;
     std::uint64_t stepIndex = 1;
     std::uint64_t nextId = 1;
@@ -306,6 +330,7 @@ struct PhysicsSystem::Impl {
         if (b.inWorld || !b.valid) return;
         world.addRigidBody(b.body.get(), -1, -1);
         b.inWorld = true;
+        unstepped.Push(b);
         ApplyGravity(b);  // adding a body gives it the world's gravity
     }
 
@@ -313,15 +338,18 @@ struct PhysicsSystem::Impl {
         if (!b.inWorld) return;
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
+        unstepped.Push(b);
     }
 
     // Mass, inertia, kinematic flags, damping, gravity. Re-adds the body: Bullet keeps static
     // and moving bodies in different lists.
     void ApplySettings(BodyRecord& b) {
+        RigidBody& c = *b.component;
+        if (b.kinematic != c.IsKinematic()) writeOrderDirty = true;  // only dynamic bodies write back
+        b.kinematic = c.IsKinematic();
         if (!b.body) return;
         RemoveFromWorld(b);
         btRigidBody& rb = *b.body;
-        RigidBody& c = *b.component;
         if (c.IsKinematic()) {
             rb.setMassProps(0, btVector3(0, 0, 0));
             rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
@@ -389,6 +417,49 @@ struct PhysicsSystem::Impl {
     void QueueJoint(JointRecord& j) { jointsToBuild.Push(j); }
 
     // ----------------------------------------------------------------------------------------
+    // Watched transforms
+    // ----------------------------------------------------------------------------------------
+
+    void WatchTransform(ColliderRecord& c, const Transform& t) {
+        std::uint32_t key = watch.Watch(const_cast<Transform&>(t));
+        if (key == TransformWatch::NO_KEY) return;
+        if (key >= watchers.size()) watchers.resize(key + 1);
+        watchers[key].push_back({&c, c.watching.size()});
+        c.watching.push_back({key, watchers[key].size() - 1});
+    }
+
+    // In constant time per key: the last watcher of the key takes the leaving one's place.
+    void Unwatch(ColliderRecord& c) {
+        for (const detail::WatchedKey& w : c.watching) {
+            std::vector<Watcher>& list = watchers[w.key];
+            Watcher moved = list.back();
+            list[w.place] = moved;
+            moved.collider->watching[moved.place].place = w.place;
+            list.pop_back();
+            if (list.empty()) watch.Unwatch(w.key);
+        }
+        c.watching.clear();
+    }
+
+    // An attached collider watches its chain (the transforms between it and its body), a static
+    // one its own transform and every ancestor.
+    void WatchCollider(ColliderRecord& c) {
+        Unwatch(c);
+        if (c.owner) {
+            for (const detail::ChainLink& link : c.chain) WatchTransform(c, *link.transform);
+            return;
+        }
+        for (const Transform* p = &c.component->GetTransform(); p; p = p->GetParent()) WatchTransform(c, *p);
+    }
+
+    // Queues the colliders that the transforms changed since the last sync can move.
+    void TakeChanges() {
+        watch.TakeChanged([&](std::uint32_t key) {
+            for (const Watcher& w : watchers[key]) collidersToSync.Push(*w.collider);
+        });
+    }
+
+    // ----------------------------------------------------------------------------------------
     // Colliders and attachments
     // ----------------------------------------------------------------------------------------
 
@@ -438,13 +509,22 @@ struct PhysicsSystem::Impl {
     }
 
     void Detach(ColliderRecord& c) {
+        Unwatch(c);
         if (c.object) {
             if (c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
             c.object.reset();
         }
         if (c.owner) {
             BodyRecord* owner = c.owner;
-            std::erase(owner->triggers, &c);
+            auto trigger = std::find(owner->triggers.begin(), owner->triggers.end(), &c);
+            if (trigger != owner->triggers.end()) {
+                auto place = trigger - owner->triggers.begin();
+                owner->triggers.erase(trigger);
+                owner->triggerPoses.erase(owner->triggerPoses.begin() + place);
+                freeTriggerPoses.push_back(c.poseSlot);
+                triggerPoses[c.poseSlot].object = nullptr;
+                c.poseSlot = detail::NO_SLOT;
+            }
             auto it = std::find(owner->solids.begin(), owner->solids.end(), &c);
             if (it != owner->solids.end()) {
                 owner->solids.erase(it);
@@ -473,6 +553,7 @@ struct PhysicsSystem::Impl {
         if (owner && !c.onBodyObject) ChainTo(t, owner->component->GetTransform(), c.chain);
         ComputeLocalPose(c);
         c.dirty = false;
+        WatchCollider(c);
         if (owner && !c.trigger) {
             auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), &c,
                                        [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
@@ -480,7 +561,6 @@ struct PhysicsSystem::Impl {
             QueueRebuild(*owner);
             return;
         }
-        if (owner) owner->triggers.push_back(&c);
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.shape.get());
         c.object->setUserIndex(detail::RECORD_COLLIDER);
@@ -496,6 +576,18 @@ struct PhysicsSystem::Impl {
         if (HasOwnMaterial(c)) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(ShapeWorldPose(c));
+        if (owner) {
+            if (freeTriggerPoses.empty()) {
+                c.poseSlot = static_cast<std::uint32_t>(triggerPoses.size());
+                triggerPoses.emplace_back();
+            } else {
+                c.poseSlot = freeTriggerPoses.back();
+                freeTriggerPoses.pop_back();
+            }
+            triggerPoses[c.poseSlot] = {ToBt(c.localPosition, c.localRotation), c.object.get()};
+            owner->triggers.push_back(&c);
+            owner->triggerPoses.push_back(c.poseSlot);
+        }
         if (!owner || owner->inWorld) {
             world.addCollisionObject(c.object.get(), -1, -1);
             world.updateSingleAabb(c.object.get());
@@ -574,6 +666,7 @@ struct PhysicsSystem::Impl {
                         Queue(*c);
                     } else if (!c->onBodyObject) {
                         RePose(*c);
+                        if (c->object) PoseTrigger(*c);
                     }
         }
         Vec3 position = t.GetPosition();
@@ -586,10 +679,11 @@ struct PhysicsSystem::Impl {
         // A kinematic body gets there by motion during the step, except before its first step:
         // a body created and then placed by code in one frame starts where it was placed.
         rb.setWorldTransform(x);
-        if (!b.component->IsKinematic() || !b.stepped) {
+        if (!b.kinematic || !b.stepped) {
             rb.setInterpolationWorldTransform(x);
             rb.activate(true);
         }
+        PoseTriggers(b);
     }
 
     // Recomputes an attached collider's pose relative to its body; a solid's change reshapes it.
@@ -597,38 +691,59 @@ struct PhysicsSystem::Impl {
         Vec3 p = c.localPosition;
         Quat q = c.localRotation;
         ComputeLocalPose(c);
+        if (c.poseSlot != detail::NO_SLOT) triggerPoses[c.poseSlot].local = ToBt(c.localPosition, c.localRotation);
         if (!c.trigger && (p != c.localPosition || q != c.localRotation)) QueueRebuild(*c.owner);
     }
 
-    // An attached collider: re-posed relative to its body only when something between the two
-    // changed; a trigger's own object follows the body whenever the body moved.
+    // A trigger attached to a body has an object of its own, which follows the body.
+    void PoseTrigger(ColliderRecord& c) {
+        // Bullet brings the AABB of the (always active) trigger object up to date itself.
+        btTransform x = ShapeWorldPose(c);
+        if (!(x == c.object->getWorldTransform())) c.object->setWorldTransform(x);
+    }
+
+    // The triggers of a body in the world (which has a Bullet body), from their kept poses alone.
+    void PoseTriggers(const BodyRecord& b) {
+        const btTransform& body = b.body->getWorldTransform();
+        for (std::uint32_t slot : b.triggerPoses) {
+            const TriggerPose& pose = triggerPoses[slot];
+            btTransform x = body * pose.local;
+            if (!(x == pose.object->getWorldTransform())) pose.object->setWorldTransform(x);
+        }
+    }
+
+    // An attached collider one of whose chain's transforms reported a change: re-posed relative
+    // to its body when a local value along the chain changed, queued to be attached afresh when
+    // the chain itself did. The chain is walked again from the collider's own transform, which
+    // is live, so that a transform of the old chain destroyed since is not read.
     void SyncAttached(ColliderRecord& c) {
+        const Transform& t = c.component->GetTransform();
+        std::vector<detail::ChainLink>& now = chainScratch;
+        bool same = ChainTo(t, c.owner->component->GetTransform(), now) && now.size() == c.chain.size() &&
+                    std::equal(now.begin(), now.end(), c.chain.begin(),
+                               [](const auto& x, const auto& y) { return x.transform == y.transform; });
+        if (!same) {
+            c.chain.swap(now);
+            WatchCollider(c);
+            // It may belong to another body now, or to none; under the same body it still sits
+            // elsewhere, so it is attached afresh either way.
+            c.dirty = true;
+            Queue(c);
+            return;
+        }
         // Re-parenting counts as a change of the transform re-parented, so unchanged counts
         // along the chain mean an unchanged chain too.
-        bool changed = false;
-        for (const detail::ChainLink& link : c.chain) changed = changed || link.transform->GetChangeCount() != link.count;
+        bool changed = !std::equal(now.begin(), now.end(), c.chain.begin(),
+                                   [](const auto& x, const auto& y) { return x.count == y.count; });
         if (changed) {
-            const Transform& t = c.component->GetTransform();
-            std::vector<detail::ChainLink> before;
-            before.swap(c.chain);
-            bool same = ChainTo(t, c.owner->component->GetTransform(), c.chain) && c.chain.size() == before.size() &&
-                        std::equal(c.chain.begin(), c.chain.end(), before.begin(),
-                                   [](const auto& x, const auto& y) { return x.transform == y.transform; });
-            if (!same) {
-                Queue(c);  // it may belong to another body now, or to none
-                return;
-            }
+            c.chain.swap(now);
             if (t.GetLossyScale() != c.scale) {
                 c.dirty = true;
                 Queue(c);
             }
             RePose(c);
         }
-        if (c.object) {
-            // Bullet brings the AABB of the (always active) trigger object up to date itself.
-            btTransform x = ShapeWorldPose(c);
-            if (!(x == c.object->getWorldTransform())) c.object->setWorldTransform(x);
-        }
+        if (c.object) PoseTrigger(c);
     }
 
     void SyncCollider(ColliderRecord& c) {
@@ -639,7 +754,10 @@ struct PhysicsSystem::Impl {
         const Transform& t = c.component->GetTransform();
         bool restructured = false;
         if (!Moved(t, c.pose, restructured)) return;
-        if (restructured) Queue(c);  // it may belong to a body now
+        if (restructured) {
+            WatchCollider(c);  // its ancestors are others now
+            Queue(c);  // it may belong to a body now
+        }
         if (t.GetLossyScale() != c.scale) {
             c.dirty = true;
             Queue(c);
@@ -658,8 +776,17 @@ struct PhysicsSystem::Impl {
     void Prepare() {
         if (Physics::GetGravity() != gravity) SetGravity(Physics::GetGravity());
         if (!unresolved.Empty()) ResolveAttachments();
-        bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
-        colliders.ForEach([&](ColliderRecord& c) { SyncCollider(c); });
+        bodies.ForEachFetchingAhead(
+            [](const BodyRecord& b) {
+                if (!b.inWorld) return;
+                __builtin_prefetch(&b.component->GetTransform());
+                __builtin_prefetch(b.body.get(), 1);
+            },
+            [&](BodyRecord& b) { SyncBody(b); });
+        // Colliders after bodies, in the order they were added; only those that may have moved.
+        TakeChanges();
+        if (!collidersToSync.Empty())
+            for (ColliderRecord* c : collidersToSync.Take()) SyncCollider(*c);
         if (!unresolved.Empty()) ResolveAttachments();  // attaching poses them afresh
         RebuildShapes();
         BuildJoints();
@@ -672,13 +799,16 @@ struct PhysicsSystem::Impl {
     void WriteBack() {
         if (writeOrderDirty) {
             writeOrder.clear();
-            bodies.ForEach([&](BodyRecord& b) { writeOrder.push_back(&b); });
+            bodies.ForEach([&](BodyRecord& b) {
+                if (!b.kinematic) writeOrder.push_back(&b);
+            });
             std::stable_sort(writeOrder.begin(), writeOrder.end(),
                              [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
             writeOrderDirty = false;
         }
         for (BodyRecord* b : writeOrder) {
-            if (!b->inWorld || b->component->IsKinematic()) continue;
+            if (!b->inWorld) continue;
+            PoseTriggers(*b);  // the step moved it, or let it fall asleep
             Transform& t = b->component->GetTransform();
             std::uint64_t signature, structure;
             if (!b->body->isActive()) {
@@ -707,7 +837,8 @@ struct PhysicsSystem::Impl {
         auto start = std::chrono::steady_clock::now();
         world.stepSimulation(dt, 0);
         worldStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        bodies.ForEach([](BodyRecord& b) { b.stepped = b.inWorld; });
+        if (!unstepped.Empty())
+            for (BodyRecord* b : unstepped.TakeUnordered()) b->stepped = b->inWorld;
         WriteBack();
         ++stepIndex;
     }
@@ -1154,6 +1285,7 @@ void PhysicsSystem::RemoveBody(RigidBody& component) {
     impl.RemoveFromWorld(*b);
     component.m_record = nullptr;
     impl.shapesToRebuild.Drop(*b);
+    impl.unstepped.Drop(*b);
     impl.Unlist(impl.bodiesOn, component.GetObject(), b);
     impl.bodies.Remove(b);
     impl.writeOrderDirty = true;
@@ -1184,6 +1316,7 @@ void PhysicsSystem::RemoveCollider(Collider& component) {
     impl.ForgetPairsOf(c->id);
     component.m_record = nullptr;
     impl.unresolved.Drop(*c);
+    impl.collidersToSync.Drop(*c);
     impl.Unlist(impl.collidersOn, component.GetObject(), c);
     impl.colliders.Remove(c);
 }

@@ -35,6 +35,7 @@ struct PoseCache {
 enum RecordKind : int { RECORD_BODY = 1, RECORD_COLLIDER = 2 };
 
 constexpr std::size_t NOT_QUEUED = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t NO_SLOT = std::numeric_limits<std::uint32_t>::max();
 
 struct ColliderRecord;
 struct JointRecord;
@@ -44,15 +45,23 @@ struct ChainLink {
     std::uint64_t count = 0;
 };
 
+// A watched transform's key, and the collider's place in the list of that key's watchers.
+struct WatchedKey {
+    std::uint32_t key = 0;
+    std::size_t place = 0;
+};
+
 struct BodyRecord {
     RigidBody* component = nullptr;
     std::uint64_t id = 0;
     std::size_t slot = 0;  // index in the system's list of bodies
     bool valid = false;  // false: a configuration fault keeps it (and its colliders) out of the world
     bool inWorld = false;
+    bool kinematic = false;  // as of the last settings applied
     bool shapeDirty = true;
     std::size_t queueIndex = NOT_QUEUED;  // in the system's list of shapes to rebuild
     bool stepped = false;  // has been through a step; until then a moved transform places it
+    std::size_t unsteppedIndex = NOT_QUEUED;  // in the system's list of bodies waiting for their first step
     int depth = 0;  // number of ancestors; parents write their poses back before children
     PoseCache pose;
     Vec3 scale{1.f};  // lossy scale when the attached colliders were last posed
@@ -62,6 +71,7 @@ struct BodyRecord {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<ColliderRecord*> solids;       // compound children, in collider id order
     std::vector<ColliderRecord*> triggers;     // attached triggers, which have objects of their own
+    std::vector<std::uint32_t> triggerPoses;   // their slots in the system's trigger poses, alike
     std::vector<JointRecord*> joints;          // built constraints that hold this body
     // Child shapes of colliders detached since the shape was last rebuilt: the compound may still
     // hold them until then.
@@ -76,6 +86,10 @@ struct ColliderRecord {
     bool trigger = false;
     bool dirty = true;  // shape or attachment must be rebuilt
     std::size_t queueIndex = NOT_QUEUED;  // in the system's list of attachments to resolve
+    std::size_t syncIndex = NOT_QUEUED;   // in the system's list of colliders to bring in step
+    // The keys of the watched transforms whose changes can move it relative to its body (its
+    // chain), or, static, at all (its own and its ancestors').
+    std::vector<WatchedKey> watching;
     bool onBodyObject = false;  // sits on its owner's own object
     // The transforms from the collider's object up to its owner's object (excluded), with the
     // change counts they had when the collider was last posed relative to its body; empty on
@@ -92,6 +106,7 @@ struct ColliderRecord {
     PoseCache pose;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders have their own
+    std::uint32_t poseSlot = NO_SLOT;  // an attached trigger's place in the system's trigger poses
     // Shape pose relative to the owner body's pose (owned colliders) or to the collider's own
     // object pose (static ones); the collider's centre included. Kept as position + rotation.
     Vec3 localPosition{0.f};
@@ -128,6 +143,21 @@ public:
         for (std::size_t i = 0; i < m_items.size(); ++i)
             if (Record* r = m_items[i].get()) fn(*r);
     }
+    // The same for work that reads objects each record points at, which are spread over the
+    // heap: the records a few places ahead are fetched meanwhile, and ahead(record) is called for
+    // a nearer one, to fetch what it points at.
+    template <class Ahead, class Fn>
+    void ForEachFetchingAhead(Ahead ahead, Fn fn) const {
+        constexpr std::size_t RECORDS = 8, TARGETS = 4;
+        const std::size_t n = m_items.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + RECORDS < n)
+                if (const Record* r = m_items[i + RECORDS].get()) __builtin_prefetch(r);
+            if (i + TARGETS < n)
+                if (const Record* r = m_items[i + TARGETS].get()) ahead(*r);
+            if (Record* r = m_items[i].get()) fn(*r);
+        }
+    }
 
 private:
     void Compact() {
@@ -147,27 +177,33 @@ private:
 };
 
 // Records waiting for some work, each once; a record dropped from it (being removed) leaves a gap.
-template <class Record>
+// Index names the record's field that holds its place in this queue.
+template <class Record, std::size_t Record::*Index = &Record::queueIndex>
 class WorkQueue {
 public:
     bool Empty() const { return m_items.empty(); }
     void Push(Record& r) {
-        if (r.queueIndex != NOT_QUEUED) return;
-        r.queueIndex = m_items.size();
+        if (r.*Index != NOT_QUEUED) return;
+        r.*Index = m_items.size();
         m_items.push_back(&r);
     }
     void Drop(Record& r) {
-        if (r.queueIndex == NOT_QUEUED) return;
-        m_items[r.queueIndex] = nullptr;
-        r.queueIndex = NOT_QUEUED;
+        if (r.*Index == NOT_QUEUED) return;
+        m_items[r.*Index] = nullptr;
+        r.*Index = NOT_QUEUED;
     }
     // Empties the queue; returns what waited, in the order the records were added (by id).
     std::vector<Record*> Take() {
+        std::vector<Record*> taken = TakeUnordered();
+        std::sort(taken.begin(), taken.end(), [](const Record* x, const Record* y) { return x->id < y->id; });
+        return taken;
+    }
+    // The same in the order they were queued.
+    std::vector<Record*> TakeUnordered() {
         std::vector<Record*> taken;
         taken.swap(m_items);
         std::erase(taken, nullptr);
-        for (Record* r : taken) r->queueIndex = NOT_QUEUED;
-        std::sort(taken.begin(), taken.end(), [](const Record* x, const Record* y) { return x->id < y->id; });
+        for (Record* r : taken) r->*Index = NOT_QUEUED;
         return taken;
     }
 

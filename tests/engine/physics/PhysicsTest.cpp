@@ -556,6 +556,100 @@ TEST_F(PhysicsTest, TriggerBelowATurningBodyReportsAsTheBodyCarriesIt) {
     EXPECT_EQ(mouthCalls->Count("trigger exit"), 3);
 }
 
+// Colliders are brought in step only when a transform that can move them changed, and the
+// triggers of bodies follow them from kept poses: what changes their bodies, chains or parents
+// must still reach them.
+TEST_F(PhysicsTest, CollidersFollowWhatMovesThemAfterTheirHierarchyChanges) {
+    auto hitAt = [&](const Vec3& above) -> SceneObject* {
+        auto hit = Physics::Raycast(above + Vec3(0, 5, 0), {0, -1, 0}, 10.f, Physics::ALL_LAYERS, true);
+        return hit ? &hit->collider->GetObject() : nullptr;
+    };
+    auto addTrigger = [](SceneObject* o) {
+        auto* sphere = o->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.4f);
+        sphere->SetTrigger(true);
+    };
+    SceneObject* a = f.world.CreateObject("A");
+    AddBody(a, 1.f, true);
+    SceneObject* mid = f.world.CreateObject("Mid", a);
+    SceneObject* leaf = f.world.CreateObject("Leaf", mid);
+    leaf->GetTransform().SetLocalPosition({1, 0, 0});
+    addTrigger(leaf);
+    SceneObject* b = f.world.CreateObject("B");
+    b->GetTransform().SetPosition({10, 0, 0});
+    AddBody(b, 1.f, true);
+    SceneObject* plain = f.world.CreateObject("Plain");
+    SceneObject* ledge = MakeBox(f.world, "Ledge", {-10, 0, 0}, {1, 1, 1}, plain);
+    f.Step();
+    ASSERT_EQ(hitAt({1, 0, 0}), leaf);
+    ASSERT_EQ(hitAt({-10, 0, 0}), ledge);
+
+    // Taken out from between its trigger and its body, the middle object goes in the same frame:
+    // the trigger stays the body's and keeps following it.
+    leaf->GetTransform().SetParent(&a->GetTransform());
+    f.world.Destroy(mid);
+    f.Step();
+    a->GetTransform().SetPosition({0, 0, 4});
+    f.Step();
+    EXPECT_EQ(hitAt({1, 0, 4}), leaf);
+    EXPECT_EQ(hitAt({1, 0, 0}), nullptr);
+
+    // A trigger leaves its body and another body takes one: each follows its own body.
+    f.world.DestroyImmediate(leaf->GetComponent<SphereCollider>());
+    SceneObject* tip = f.world.CreateObject("Tip", b);
+    tip->GetTransform().SetLocalPosition({1, 0, 0});
+    addTrigger(tip);
+    f.Step();
+    a->GetTransform().SetPosition({0, 0, 8});
+    b->GetTransform().SetPosition({10, 0, 8});
+    f.Step();
+    EXPECT_EQ(hitAt({1, 0, 8}), nullptr);
+    EXPECT_EQ(hitAt({11, 0, 8}), tip);
+
+    // A static collider follows a parent without a body, and a new parent after re-parenting.
+    plain->GetTransform().SetPosition({0, 0, -4});
+    f.Step();
+    EXPECT_EQ(hitAt({-10, 0, -4}), ledge);
+    SceneObject* other = f.world.CreateObject("Other");
+    ledge->GetTransform().SetParent(&other->GetTransform());
+    f.Step();
+    EXPECT_EQ(hitAt({-10, 0, -4}), ledge);  // in step with the new parent before it moves
+    other->GetTransform().SetPosition({0, 0, -8});
+    f.Step();
+    EXPECT_EQ(hitAt({-10, 0, -12}), ledge);
+    EXPECT_EQ(hitAt({-10, 0, -4}), nullptr);
+}
+
+// Moved to another object under the same body, a trigger and a solid take the place their new
+// parent gives them, in the frame they move (a body of one centred collider included).
+TEST_F(PhysicsTest, CollidersReparentedUnderTheSameBodyTakeTheirNewPlace) {
+    auto hitAt = [&](const Vec3& above, bool triggers) -> SceneObject* {
+        auto hit = Physics::Raycast(above + Vec3(0, 5, 0), {0, -1, 0}, 10.f, Physics::ALL_LAYERS, triggers);
+        return hit ? &hit->collider->GetObject() : nullptr;
+    };
+    for (bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        SceneObject* body = f.world.CreateObject(trigger ? "TriggerBody" : "SolidBody");
+        body->GetTransform().SetPosition({trigger ? 0.f : 20.f, 0, 0});
+        AddBody(body, 1.f, true);
+        SceneObject* near = f.world.CreateObject("Near", body);
+        SceneObject* far = f.world.CreateObject("Far", body);
+        far->GetTransform().SetLocalPosition({0, 0, 3});
+        SceneObject* part = f.world.CreateObject("Part", near);
+        auto* sphere = part->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.4f);
+        sphere->SetTrigger(trigger);
+        f.Step();
+        const Vec3 origin = body->GetTransform().GetPosition();
+        ASSERT_EQ(hitAt(origin, trigger), part);
+
+        part->GetTransform().SetParent(&far->GetTransform(), false);
+        f.Step();
+        EXPECT_EQ(hitAt(origin + Vec3(0, 0, 3), trigger), part);
+        EXPECT_EQ(hitAt(origin, trigger), nullptr);
+    }
+}
+
 // Contacts are worked out only for colliders whose objects (or bodies' objects) have a
 // component that takes them; one that starts listening while touching hears the touch begin.
 TEST_F(PhysicsTest, ContactsReachTheirListenersAndOnlyThem) {
