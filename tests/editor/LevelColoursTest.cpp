@@ -1,6 +1,7 @@
 // A level opened alone shows the colours the game gives it, and a check run beside it changes
 // neither those colours nor what the check finds.
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -52,7 +53,7 @@ void ExpectColour(const engine::Color& actual, const engine::Color& expected) {
     EXPECT_NEAR(actual.a, expected.a, 1e-5f);
 }
 
-TEST_F(EditorTest, ALevelShowsThePaletteOfItsNumberBeforeAndAfterACheck) {
+TEST_F(EditorTest, ALevelShowsThePaletteOfItsNumberWhileAndAfterTheGameRunsBesideIt) {
     engine::Preferences::Use(std::make_shared<engine::MemoryPreferenceStore>());
     const std::vector<fs::path> roots{EDITOR_TEST_ASSET_DIR, EDITOR_TEST_GENERATED_ASSET_DIR};
     editor::EditSession session(assets);
@@ -64,19 +65,39 @@ TEST_F(EditorTest, ALevelShowsThePaletteOfItsNumberBeforeAndAfterACheck) {
     ASSERT_GT(std::fabs(seventh.r - PaletteStartColour(assets, 1).r) + std::fabs(seventh.g - PaletteStartColour(assets, 1).g), 0.01f);
     ExpectColour(StartPlatformColour(session, "Level07"), seventh);
 
-    // A check plays the level in a world of its own: right after opening (the editor's managers
-    // are the registered ones then) and after a rebuild (the game's are), it finishes as alone,
-    // and the editor's level keeps its colours.
+    // A check plays the level in a world of its own, beside the editor's: the editor's level keeps
+    // its colours while the check runs, after it, and when it is rebuilt while the check's game
+    // holds the game's managers (the panel then starts the check again).
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const editor::CheckReport report = editor::CheckLevel(session.Doc(), "Levels/Level07", roots);
-        EXPECT_TRUE(report.error.empty()) << report.error;
-        EXPECT_TRUE(report.finished);
-        session.GetWorld()->MakeCurrent();
+        auto check = editor::LevelCheck::Start(session.Doc(), "Levels/Level07", roots);
+        check->Advance(std::chrono::milliseconds(50));
+        ASSERT_FALSE(check->Done());
+        ExpectColour(StartPlatformColour(session, "Level07"), seventh);
+        if (round == 1) {
+            session.Rebuild();
+            ExpectColour(StartPlatformColour(session, "Level07"), seventh);
+            check.reset();  // one check world at a time, as the panel has it
+            check = editor::LevelCheck::Start(session.Doc(), "Levels/Level07", roots);
+        }
+        check->Finish();
+        EXPECT_TRUE(check->Report().error.empty()) << check->Report().error;
+        EXPECT_TRUE(check->Report().finished);
         ExpectColour(StartPlatformColour(session, "Level07"), seventh);
         session.Rebuild();
         ExpectColour(StartPlatformColour(session, "Level07"), seventh);
     }
+
+    // Playing the level from the editor runs its game beside the editor's world too.
+    {
+        std::string playError;
+        auto playing = editor::SoloGame::Start(session.Doc(), "Levels/Level07", roots, playError);
+        ASSERT_TRUE(playing) << playError;
+        playing->GetWorld().Frame(1.f / 60.f);
+        playing->GetWorld().Frame(1.f / 60.f);
+    }
+    session.GetWorld()->MakeCurrent();
+    ExpectColour(StartPlatformColour(session, "Level07"), seventh);
 
     // A new level is not in the game's list: it shows as level 1 would.
     ASSERT_TRUE(session.OpenNew("Prefabs/Level/StarterLevel", dir / "Level99.json", error)) << error;
