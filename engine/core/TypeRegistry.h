@@ -17,12 +17,12 @@
 // Plain data structs used as field values (rows of a table, list entries) describe themselves the
 // same way with a FieldBuilder, and need no registration.
 // Describe bodies live in sources, which include "engine/core/detail/FieldTraits.h": that header
-// brings the JSON library and the field readers, so that headers which only declare types stay
-// cheap to include.
+// brings the JSON library and the field readers and writers, so that headers which only declare
+// types stay cheap to include.
 // A field's type needs a FieldTraits specialization: numbers, bool, strings, enums, vectors,
 // quaternions, colours, Refs to objects and components, shared_ptrs to assets, std::vector of
 // any of these, and described structs are built in (in the detail header); other folders add
-// their own, declared beside their type, with Read defined in a source.
+// their own, declared beside their type, with Read and Write defined in a source.
 
 #include <cstdint>
 #include <functional>
