@@ -111,7 +111,14 @@ std::string AssetPathOf(const std::filesystem::path& file, const std::vector<std
     return {};
 }
 
+namespace {
+// The game's managers are one per process, and starting a game resets them: a second game would
+// take them from under the first.
+int s_liveGames = 0;
+}  // namespace
+
 SoloGame::~SoloGame() {
+    --s_liveGames;
     // The game's objects look for their managers in the current world as they go.
     if (m_world) m_world->MakeCurrent();
     if (m_world) m_world->SendApplicationQuit();
@@ -125,6 +132,10 @@ std::unique_ptr<SoloGame> SoloGame::Start(const LevelDocument& document, const s
                                           bool quiet) {
     if (assetPath.empty()) {
         error = "the file is not under the asset folders, so the game cannot load it";
+        return nullptr;
+    }
+    if (s_liveGames > 0) {
+        error = "another game of a level (a check or a play) is still running; end it first";
         return nullptr;
     }
     engine::AssetDatabase assets(roots);
@@ -145,6 +156,7 @@ std::unique_ptr<SoloGame> SoloGame::Start(const LevelDocument& document, const s
     setLevels(scene["objects"]);
 
     std::unique_ptr<SoloGame> solo(new SoloGame);
+    ++s_liveGames;
     std::random_device random;
     solo->m_scratch = std::filesystem::temp_directory_path() / ("pell-solo-level-" + std::to_string(random()));
     if (!WriteText(solo->m_scratch / "Scenes/Game.json", scene.dump(2)) ||

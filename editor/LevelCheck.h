@@ -34,7 +34,8 @@ namespace editor {
 class SoloGame {
 public:
     ~SoloGame();
-    // Nothing, with the reason, when the level or the game scene cannot be written or loaded.
+    // Nothing, with the reason, when the level or the game scene cannot be written or loaded, or
+    // while another one is still alive (there is one game at a time).
     // A quiet game never draws and plays its sound into a loopback device (for the check).
     static std::unique_ptr<SoloGame> Start(const LevelDocument& document, const std::string& assetPath,
                                            const std::vector<std::filesystem::path>& roots, std::string& error,

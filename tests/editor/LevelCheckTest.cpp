@@ -251,7 +251,16 @@ TEST_F(LevelCheckTest, PlayingRunsTheDocumentsLevelAsTheGameDoes) {
             for (Cannon* c : level->GetRoot().GetComponentsInChildren<Cannon>(true)) edited |= c->m_cannonForce == 9.f;
     EXPECT_TRUE(edited);
     EXPECT_EQ(LevelManager::Instance(), levels);
+
+    // One game at a time: a second one would reset the managers the first one runs on.
+    std::string second;
+    EXPECT_EQ(editor::SoloGame::Start(session.Doc(), "Levels/Level07", roots, second), nullptr);
+    EXPECT_NE(second.find("still running"), std::string::npos) << second;
+    solo->GetWorld().Frame(engine::testing::WorldFixture::FRAME);
+    EXPECT_EQ(LevelManager::Instance(), levels);
     solo.reset();
+    std::string again;
+    EXPECT_NE(editor::SoloGame::Start(session.Doc(), "Levels/Level07", roots, again), nullptr) << again;
     session.GetWorld()->MakeCurrent();
 }
 
