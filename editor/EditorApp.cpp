@@ -272,8 +272,7 @@ int RunEditor(const EditorOptions& options, engine::AssetDatabase& assets) {
         ImGui::Checkbox("Snap (G)", &session.snapToGrid);
         ImGui::SameLine();
         if (ImGui::Button("Check (C)")) check = true;
-        ImGui::SameLine();
-        ImGui::TextDisabled("P plays, Q/E turn");
+        ImGui::TextDisabled("P plays; Q/E turn; D copies; Del removes");
         checkPanel.Draw();
         if (!session.BuildError().empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", session.BuildError().c_str());
         if (!status.empty()) ImGui::TextWrapped("%s", status.c_str());
