@@ -1,6 +1,5 @@
 #include "engine/core/detail/FieldTraits.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -191,9 +190,14 @@ void WriteFloating(Json& out, double d, bool single) {
         out = d;
         return;
     }
+    // The shortest decimal that reads back as the same float (0.1f as 0.1); nine significant
+    // digits always do. (Written with printf: the web build's library has no float to_chars.)
+    const float value = static_cast<float>(d);
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text - 1, static_cast<float>(d));
-    *written.ptr = '\0';
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
     const double shortest = std::strtod(text, nullptr);
     if (shortest == std::floor(shortest) && std::fabs(shortest) < 9e15)
         out = static_cast<std::int64_t>(shortest);  // 10, as files write it, not 10.0
