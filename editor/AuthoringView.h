@@ -3,6 +3,7 @@
 // player sees it, then the overlay pass (each component kind's editor-only drawing, the game
 // camera's view rectangle, the selection) that the game never runs.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,10 @@ private:
     int m_width = 0;  // of the window, at the last Draw
     engine::World* m_preparedFor = nullptr;
     engine::Camera* m_camera = nullptr;
+    // The editor camera's framing, kept for the file it was first made for.
+    std::filesystem::path m_framedFile;
+    engine::Vec2 m_editorCentre{0.f};
+    float m_editorSize = 16.f;
     std::shared_ptr<engine::Mesh> m_sphere;
 };
 

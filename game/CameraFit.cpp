@@ -79,7 +79,7 @@ void CameraFit::Describe(engine::TypeBuilder<CameraFit>& t) {
         .Field("m_canvas", &CameraFit::m_canvas);
 }
 
-Rect CameraFit::MeasureContent(const engine::SceneObject& root, const engine::Camera& camera) {
+Rect CameraFit::MeasureContent(const engine::SceneObject& root, const engine::Camera& camera, bool includeInactive) {
     // Where paths carry their objects: the offsets from where each stands now to every waypoint.
     std::map<const engine::SceneObject*, std::vector<Vec3>> carried;
     for (const ObjectPath* path : root.GetComponentsInChildren<ObjectPath>()) {
@@ -94,7 +94,7 @@ Rect CameraFit::MeasureContent(const engine::SceneObject& root, const engine::Ca
     const engine::Quat toCamera = glm::conjugate(camera.GetTransform().GetRotation());
     Vec2 lo(1e30f), hi(-1e30f);
     std::vector<Vec3> points;
-    for (const engine::Renderer* renderer : root.GetComponentsInChildren<engine::Renderer>()) {
+    for (const engine::Renderer* renderer : root.GetComponentsInChildren<engine::Renderer>(includeInactive)) {
         if (!renderer->IsEnabled()) continue;
         points.clear();
         AppendCorners(*renderer, points);
@@ -172,15 +172,30 @@ void CameraFit::Fit() {
 }
 
 Rect CameraFit::GetPlayfield() const {
-    const Rect safe = engine::Screen::SafeArea();
     const engine::ui::Canvas* canvas = m_canvas.Get();
     const float scale = canvas ? canvas->GetScaleFactor() : 1.f;
-    const engine::Vec4 insets = (engine::Screen::IsLandscape() ? m_landscapeInsets : m_portraitInsets) * scale;
+    return Playfield(engine::Screen::SafeArea(), (engine::Screen::IsLandscape() ? m_landscapeInsets : m_portraitInsets) * scale);
+}
+
+Rect CameraFit::Playfield(const Rect& safe, const engine::Vec4& insets) {
     const Rect field = Rect::FromMinMax({safe.x + insets.x, safe.y + insets.w},
                                         {safe.x + safe.width - insets.y, safe.y + safe.height - insets.z});
     // Insets that leave (almost) nothing would hide the level: frame it on the whole safe area.
     if (field.width < safe.width * 0.2f || field.height < safe.height * 0.2f) return safe;
     return field;
+}
+
+std::optional<CameraFit::Framing> CameraFit::Frame(const Rect& content, float margin, float minSize, const Rect& pixels,
+                                                   const Rect& playfield) {
+    if (pixels.width <= 0.f || pixels.height <= 0.f) return std::nullopt;
+    // The playfield as fractions of the camera's picture.
+    const Vec2 from = (playfield.Min() - pixels.Min()) / pixels.Size();
+    const Vec2 to = (playfield.Max() - pixels.Min()) / pixels.Size();
+    const float aspect = pixels.width / pixels.height;
+    const Vec2 needed = content.Size() + Vec2(2.f * margin);
+    const float size = std::max({needed.x / (2.f * aspect * (to.x - from.x)), needed.y / (2.f * (to.y - from.y)), minSize, 1e-3f});
+    // Centre the content in the playfield; the spare room of the looser axis is split evenly.
+    return Framing{size, content.Center() + Vec2(size * aspect, size) * (Vec2(1.f) - (from + to))};
 }
 
 void CameraFit::Apply() {
@@ -191,18 +206,10 @@ void CameraFit::Apply() {
     m_fittedSafeArea = engine::Screen::SafeArea();
     m_fittedCanvasScale = canvas ? canvas->GetScaleFactor() : 1.f;
 
-    const Rect pixels = camera->GetPixelRect();
-    if (pixels.width <= 0.f || pixels.height <= 0.f) return;
-    const Rect field = GetPlayfield();
-    // The playfield as fractions of the camera's picture.
-    const Vec2 from = (field.Min() - pixels.Min()) / pixels.Size();
-    const Vec2 to = (field.Max() - pixels.Min()) / pixels.Size();
-    const float aspect = pixels.width / pixels.height;
-    const Vec2 needed = m_content.Size() + Vec2(2.f * m_margin);
-    const float size = std::max({needed.x / (2.f * aspect * (to.x - from.x)), needed.y / (2.f * (to.y - from.y)),
-                                 m_minOrthographicSize, 1e-3f});
-    // Centre the content in the playfield; the spare room of the looser axis is split evenly.
-    const Vec2 centre = m_content.Center() + Vec2(size * aspect, size) * (Vec2(1.f) - (from + to));
+    const auto framing = Frame(m_content, m_margin, m_minOrthographicSize, camera->GetPixelRect(), GetPlayfield());
+    if (!framing) return;
+    const float size = framing->size;
+    const Vec2 centre = framing->centre;
 
     engine::Transform& t = GetTransform();
     const engine::Quat rotation = t.GetRotation();

@@ -13,6 +13,8 @@
 // A camera that is missing or not orthographic is a designer's fault: one error, and the camera
 // is left alone.
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Bounds.h"
@@ -24,10 +26,23 @@ public:
     static void Describe(engine::TypeBuilder<CameraFit>& t);
 
     // The rectangle (x, y in the camera's own axes, world units) that everything the level
-    // under root draws covers while it plays, before the margin.
-    static engine::Rect MeasureContent(const engine::SceneObject& root, const engine::Camera& camera);
+    // under root draws covers while it plays, before the margin. Inactive objects count only when
+    // asked (a tool measuring a stand-in it keeps inert).
+    static engine::Rect MeasureContent(const engine::SceneObject& root, const engine::Camera& camera,
+                                       bool includeInactive = false);
     // The playfield in screen pixels for the current screen: the safe area less the insets.
     engine::Rect GetPlayfield() const;
+    // The playfield of a safe area less insets (left, right, top, bottom, in pixels), or the whole
+    // safe area when the insets leave (almost) nothing.
+    static engine::Rect Playfield(const engine::Rect& safe, const engine::Vec4& insets);
+    // The orthographic size and the centre (in the camera's own axes) that frame `content` with
+    // `margin` around it inside `playfield`, for a camera drawing into `pixels` on the screen.
+    struct Framing {
+        float size = 0.f;
+        engine::Vec2 centre{0.f};
+    };
+    static std::optional<Framing> Frame(const engine::Rect& content, float margin, float minSize,
+                                        const engine::Rect& pixels, const engine::Rect& playfield);
     // Frames the active level (measured anew) on the camera, or does nothing without one.
     void Fit();
     bool HasContent() const { return m_hasContent; }

@@ -1,6 +1,7 @@
 // The editor's check plays the document's level with the bot, a slice per editor frame, and
 // reports what the level report tool reports for it, without touching the editor's world.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -8,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/AuthoringView.h"
 #include "editor/CheckPanel.h"
 #include "editor/EditSession.h"
 #include "editor/LevelCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprites.h"
@@ -62,7 +65,7 @@ protected:
         engine::Application::SetDataPath(m_dataDir.string());  // the game's log files
     }
     ~LevelCheckTest() override {
-        engine::Application::SetDataPath("");
+        engine::Application::SetDataPath(m_previousDataPath);
         std::error_code ec;
         std::filesystem::remove_all(m_dataDir, ec);
     }
@@ -83,6 +86,7 @@ protected:
     engine::AssetDatabase assets{roots};
 
 private:
+    std::string m_previousDataPath = engine::Application::DataPath();
     std::filesystem::path m_dataDir = std::filesystem::temp_directory_path() /
                                       ("level_check_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -233,6 +237,48 @@ TEST_F(CheckPanelTest, AFinishedCheckOfAnEditedLevelReadsAsForAnOlderVersionUnti
 // Playing from the editor runs the game with the document's level as its only level, edits
 // included, with managers of its own although the level opened in the editor has made stand-ins
 // in the editor's world (a lone level asks for them).
+// The view rectangle the authoring view draws is the picture the game frames for the level on a
+// phone held upright, edits included, with the ragdoll's failure margins round it.
+TEST_F(LevelCheckTest, TheViewRectangleIsTheGamesFramingOfTheLevel) {
+    editor::EditSession session(assets);
+    std::string error;
+    ASSERT_TRUE(session.Open("Levels/Level07", error)) << error;
+    // Moved out past the usual framing, the first cannon makes the game frame a larger picture.
+    ASSERT_TRUE(session.Select("Level07/Cannon1"));
+    ASSERT_TRUE(session.MoveSelected({7.f, 2.f, 0.f}, error)) << error;
+    editor::AuthoringView view(session);
+    view.Prepare();
+    const engine::Vec3 centre = view.gameViewCentre;
+    const engine::Vec2 half = view.gameViewHalfSize;
+    // Beside and below it, the lines past which the ragdoll fails: 4 to the left, 2 to the right,
+    // 3 below.
+    const auto overlay = view.BuildOverlay();
+    auto hasLine = [&](const engine::Vec3& a, const engine::Vec3& b) {
+        return std::any_of(overlay.lines.begin(), overlay.lines.end(), [&](const editor::OverlayLine& l) {
+            return glm::length(l.from - a) < 1e-3f && glm::length(l.to - b) < 1e-3f;
+        });
+    };
+    const float left = centre.x - half.x - 4.f, right = centre.x + half.x + 2.f, bottom = centre.y - half.y - 3.f;
+    EXPECT_TRUE(hasLine({left, bottom, 0.f}, {right, bottom, 0.f}));
+    EXPECT_TRUE(hasLine({left, centre.y + half.y, 0.f}, {left, bottom, 0.f}));
+    EXPECT_TRUE(hasLine({right, bottom, 0.f}, {right, centre.y + half.y, 0.f}));
+
+    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+    auto solo = editor::SoloGame::Start(session.Doc(), "Levels/Level07", roots, error, true);
+    ASSERT_TRUE(solo) << error;
+    for (int i = 0; i < 3; ++i) solo->GetWorld().Frame(engine::testing::WorldFixture::FRAME);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(camera->m_orthographicSize, 10.5f) << "the moved cannon should widen the framing";
+    EXPECT_NEAR(half.y, camera->m_orthographicSize, 1e-3f);
+    EXPECT_NEAR(half.x, camera->m_orthographicSize * engine::Screen::DEFAULT_WIDTH / engine::Screen::DEFAULT_HEIGHT, 1e-3f);
+    const engine::Vec3 at = camera->GetTransform().GetPosition();
+    EXPECT_NEAR(centre.x, at.x, 1e-3f);
+    EXPECT_NEAR(centre.y, at.y, 1e-3f);
+    solo.reset();
+    session.GetWorld()->MakeCurrent();
+}
+
 TEST_F(LevelCheckTest, PlayingRunsTheDocumentsLevelAsTheGameDoes) {
     editor::EditSession session(assets);
     std::string error;
