@@ -22,6 +22,7 @@ CheckPanel::CheckPanel(EditSession& session, std::vector<std::filesystem::path> 
     : m_session(session), m_roots(std::move(roots)) {}
 
 void CheckPanel::Start() {
+    m_restartPending = false;
     m_check.reset();  // one check world at a time: the game's managers are one per process
     const LevelDocument& document = m_session.Doc();
     m_check = LevelCheck::Start(document, AssetPathOf(document.File(), m_roots), m_roots);
@@ -30,13 +31,18 @@ void CheckPanel::Start() {
 }
 
 void CheckPanel::Toggle() {
-    if (Running())
+    if (Running() || m_restartPending)
         Cancel();
     else
         Start();
 }
 
 void CheckPanel::Cancel() {
+    if (m_restartPending) {
+        m_restartPending = false;
+        m_cancelled = true;
+        return;
+    }
     if (!Running()) return;
     m_check.reset();
     m_cancelled = true;
@@ -46,19 +52,36 @@ bool CheckPanel::IsCurrent() const { return m_check && m_check->IsOf(m_session.D
 
 void CheckPanel::Update(std::chrono::nanoseconds budget) {
     engine::World* editing = std::exchange(m_editing, m_session.GetWorld());
+    if (m_restartPending) {
+        if (m_pendingFile != m_session.Doc().File()) {
+            m_restartPending = false;  // another level is open
+            return;
+        }
+        if (m_session.Doc().Root() != m_pendingLevel) {
+            m_pendingLevel = m_session.Doc().Root();
+            m_quietUpdates = 0;
+            return;
+        }
+        if (++m_quietUpdates < QUIET_UPDATES) return;
+        ++m_restarts;
+        Start();
+    }
     if (!m_check) return;
     const bool sameFile = m_check->File() == m_session.Doc().File();
     if (Running() && (!IsCurrent() || editing != m_session.GetWorld())) {
         // The editor rebuilt its level while the check's game held the process-wide managers:
         // the level took their colours, and tearing down the editor's last world reset them
         // under the game. Built again with no check running, the level is as it would be with
-        // none; then the check starts over on the level as it is now.
+        // none; the check starts over on the level as it is once the edits pause.
         m_check.reset();
         m_session.Rebuild();
         m_editing = m_session.GetWorld();
         if (!sameFile) return;
-        ++m_restarts;
-        Start();
+        m_restartPending = true;
+        m_pendingFile = m_session.Doc().File();
+        m_pendingLevel = m_session.Doc().Root();
+        m_quietUpdates = 0;
+        return;
     } else if (!sameFile) {
         m_check.reset();  // another level is open
         return;
@@ -76,8 +99,15 @@ bool CheckPanel::SelectCannon(const CannonReport& cannon) {
 }
 
 void CheckPanel::Draw() {
-    if (Running() && !ImGui::GetIO().WantTextInput && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) Cancel();
+    if ((Running() || m_restartPending) && !ImGui::GetIO().WantTextInput &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
+        Cancel();
     if (m_cancelled) ImGui::TextDisabled("Check cancelled");
+    if (m_restartPending) {
+        ImGui::TextDisabled("Level edited: the check starts again when you pause");
+        if (ImGui::SmallButton("Cancel check (Esc)")) Cancel();
+        return;
+    }
     if (!m_check) return;
     if (Running()) {
         ImGui::Text("Checking: attempt %d of %d, %.1f s of game time", m_check->Attempt(), m_check->MaxAttempts(),

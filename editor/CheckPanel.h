@@ -5,7 +5,8 @@
 // bot did not finish within the attempts), the attempts, each cannon's share of good tap moments
 // (a line that selects the cannon when clicked) and the difficulty.
 //
-// An edit while a check runs starts it again on the edited level, so what runs is always the level
+// An edit while a check runs starts it again on the edited level, once the level has stayed as it
+// is for a few frames (a drag in the inspector is many edits), so what runs is always the level
 // on screen; a result whose level has been edited since reads as for an older version (and as
 // current again when undo brings that version back).
 
@@ -28,6 +29,8 @@ class CheckPanel {
 public:
     // The editor's frame spends this long on the check's frames.
     static constexpr std::chrono::milliseconds SLICE{8};
+    // Updates without an edit before a check that an edit stopped starts again.
+    static constexpr int QUIET_UPDATES = 12;
 
     CheckPanel(EditSession& session, std::vector<std::filesystem::path> roots);
 
@@ -35,6 +38,8 @@ public:
     void Toggle();
     void Cancel();
     bool Running() const { return m_check && !m_check->Done(); }
+    // An edit stopped the running check, which starts again once the level stays as it is.
+    bool RestartPending() const { return m_restartPending; }
     // Once per editor frame: follows the document (an edit restarts a running check, another file
     // drops the check) and plays a slice of the check.
     void Update(std::chrono::nanoseconds budget = SLICE);
@@ -60,6 +65,10 @@ private:
     engine::World* m_editing = nullptr;  // the editor's world at the last update
     bool m_cancelled = false;
     int m_restarts = 0;
+    bool m_restartPending = false;
+    std::filesystem::path m_pendingFile;
+    Document m_pendingLevel;  // the document as the last update saw it while a restart waits
+    int m_quietUpdates = 0;
 };
 
 }  // namespace editor

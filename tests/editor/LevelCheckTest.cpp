@@ -184,11 +184,25 @@ TEST_F(CheckPanelTest, AnEditWhileACheckRunsStartsItAgainOnTheEditedLevel) {
     std::string error;
     ASSERT_TRUE(session.MoveSelected({1.5f, 3.5f, 0.f}, error)) << error;
     Slices(1);
+    EXPECT_FALSE(panel.Running());
+    EXPECT_TRUE(panel.RestartPending());
+    // A drag in the inspector is an edit every frame (one undo step): the check waits for it to pause.
+    const auto force = session.FieldPointer("Cannon", "m_cannonForce");
+    ASSERT_TRUE(force);
+    for (int i = 0; i < 2 * editor::CheckPanel::QUIET_UPDATES; ++i) {
+        ASSERT_TRUE(session.ApplyEdit(*force, 7.5 + 0.1 * i, i > 0, error)) << error;
+        Slices(1);
+    }
+    EXPECT_TRUE(panel.RestartPending());
+    EXPECT_EQ(panel.Restarts(), 0);
+    Slices(editor::CheckPanel::QUIET_UPDATES);
+    EXPECT_FALSE(panel.RestartPending());
     EXPECT_EQ(panel.Restarts(), 1);
     ASSERT_TRUE(panel.Running());
     EXPECT_TRUE(panel.IsCurrent());
     EXPECT_LT(panel.Check()->GameTime(), 0.1);
-    // The editor's level is as an edit with no check running builds it, and the edit is one undo step.
+    // The editor's level is as the edits with no check running build it, and they are two undo
+    // steps: the move and the drag.
     const std::string edited = Snapshot(*session.GetWorld());
     panel.Cancel();
     session.Rebuild();
@@ -197,10 +211,11 @@ TEST_F(CheckPanelTest, AnEditWhileACheckRunsStartsItAgainOnTheEditedLevel) {
     panel.Toggle();
     Slices(50);
     session.Rebuild();
-    Slices(1);
+    Slices(1 + editor::CheckPanel::QUIET_UPDATES);
     EXPECT_EQ(panel.Restarts(), 2);
     EXPECT_LT(panel.Check()->GameTime(), 0.1);
     EXPECT_EQ(session.Selected()->path, "Level07/Cannon1");
+    EXPECT_TRUE(session.Undo());
     EXPECT_TRUE(session.Doc().CanUndo());
     EXPECT_TRUE(session.Undo());
     EXPECT_FALSE(session.Doc().CanUndo());
@@ -234,9 +249,6 @@ TEST_F(CheckPanelTest, AFinishedCheckOfAnEditedLevelReadsAsForAnOlderVersionUnti
     EXPECT_EQ(panel.Check(), nullptr);
 }
 
-// Playing from the editor runs the game with the document's level as its only level, edits
-// included, with managers of its own although the level opened in the editor has made stand-ins
-// in the editor's world (a lone level asks for them).
 // The view rectangle the authoring view draws is the picture the game frames for the level on a
 // phone held upright, edits included, with the ragdoll's failure margins round it.
 TEST_F(LevelCheckTest, TheViewRectangleIsTheGamesFramingOfTheLevel) {
@@ -279,6 +291,9 @@ TEST_F(LevelCheckTest, TheViewRectangleIsTheGamesFramingOfTheLevel) {
     session.GetWorld()->MakeCurrent();
 }
 
+// Playing from the editor runs the game with the document's level as its only level, edits
+// included, with managers of its own although the level opened in the editor has made stand-ins
+// in the editor's world (a lone level asks for them).
 TEST_F(LevelCheckTest, PlayingRunsTheDocumentsLevelAsTheGameDoes) {
     editor::EditSession session(assets);
     std::string error;
