@@ -38,14 +38,6 @@ void AddLineQuad(std::vector<engine::detail::ColorVertex>& out, const OverlayLin
 // The screen the view rectangle is framed for: a phone held upright, as in a headless run.
 const engine::Vec2 PHONE{static_cast<float>(engine::Screen::DEFAULT_WIDTH), static_cast<float>(engine::Screen::DEFAULT_HEIGHT)};
 
-struct FramingSettings {
-    bool found = false;
-    float margin = 0.f, minSize = 0.f;
-    engine::Vec4 portraitInsets{0.f};
-    engine::Vec2 referenceResolution{0.f};
-    float match = 0.f;
-};
-
 // Numbers of a JSON array of exactly N numbers; nothing otherwise.
 template <int N>
 std::optional<glm::vec<N, float>> ReadNumbers(const engine::Json& object, const char* key) {
@@ -66,19 +58,19 @@ float ReadNumber(const engine::Json& object, const char* key, float otherwise) {
 
 // From the game scene as written: the main camera, its framing, and the canvas the framing's
 // insets are measured in. Anything missing or of the wrong kind keeps its default.
-FramingSettings ReadFramingSettings(const engine::Json& scene, float& orthographicSize, engine::Vec3& cameraPosition) {
-    FramingSettings out;
+GameFraming ReadGameFraming(const engine::Json& scene) {
+    GameFraming out;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) return out;
     for (const auto& o : scene["objects"]) {
         if (!o.is_object()) continue;
         const bool mainCamera = o.value("tag", "") == "MainCamera";
         if (mainCamera)
-            if (auto p = ReadNumbers<3>(o, "position")) cameraPosition = *p;
+            if (auto p = ReadNumbers<3>(o, "position")) out.cameraPosition = *p;
         if (!o.contains("components") || !o["components"].is_array()) continue;
         for (const auto& c : o["components"]) {
             if (!c.is_object()) continue;
             const std::string type = c.value("type", "");
-            if (mainCamera && type == "Camera") orthographicSize = ReadNumber(c, "m_orthographicSize", orthographicSize);
+            if (mainCamera && type == "Camera") out.orthographicSize = ReadNumber(c, "m_orthographicSize", out.orthographicSize);
             if (mainCamera && type == "CameraFit") {
                 out.found = true;
                 out.margin = ReadNumber(c, "m_margin", 0.5f);
@@ -96,7 +88,7 @@ FramingSettings ReadFramingSettings(const engine::Json& scene, float& orthograph
 
 // The picture the game frames for the level on the phone (CameraFit's own arithmetic), into
 // centre and half; left as they are for a template or a game scene without framing.
-void FitGameView(engine::World& world, const FramingSettings& framing, const engine::Camera& camera, engine::Vec3& centre,
+void FitGameView(engine::World& world, const GameFraming& framing, const engine::Camera& camera, engine::Vec3& centre,
                  engine::Vec2& half) {
     const Level* level = world.FindObjectOfType<Level>();
     if (!level || !framing.found) return;  // a template, or a game without framing: the authored view
@@ -136,13 +128,16 @@ void AuthoringView::Prepare() {
     if (!world || world == m_preparedFor) return;
     m_preparedFor = world;
     // The game scene's main camera gives the view the player gets: framed, as the game frames
-    // every level (CameraFit), on a phone held upright.
-    float orthographicSize = 12.5f;
-    engine::Vec3 cameraPosition{0.f, 0.f, -20.f};
-    FramingSettings framing;
-    if (auto scene = world->GetAssets()->ReadJson("Scenes/Game"); scene.Ok()) framing = ReadFramingSettings(scene.Value(), orthographicSize, cameraPosition);
+    // every level (CameraFit), on a phone held upright. The scene is read once, not at every
+    // rebuild (a spline drag rebuilds every frame).
+    if (!m_gameFraming) {
+        auto scene = world->GetAssets()->ReadJson("Scenes/Game");
+        m_gameFraming = scene.Ok() ? ReadGameFraming(scene.Value()) : GameFraming{};
+    }
+    const GameFraming& framing = *m_gameFraming;
+    const engine::Vec3 cameraPosition = framing.cameraPosition;
     gameViewCentre = {cameraPosition.x, cameraPosition.y, 0.f};
-    gameViewHalfSize = {orthographicSize * PHONE.x / PHONE.y, orthographicSize};
+    gameViewHalfSize = {framing.orthographicSize * PHONE.x / PHONE.y, framing.orthographicSize};
 
     engine::SceneObject* cameraObject = world->CreateObject("Editor Camera");
     cameraObject->GetTransform().SetPosition(cameraPosition);

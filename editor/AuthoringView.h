@@ -17,6 +17,19 @@ class Mesh;
 
 namespace editor {
 
+// What the game scene says about framing a level, as its file has it: the main camera's authored
+// place and size, its CameraFit settings (found: whether it has one) and the canvas scaling its
+// insets are measured in.
+struct GameFraming {
+    engine::Vec3 cameraPosition{0.f, 0.f, -20.f};
+    float orthographicSize = 12.5f;
+    bool found = false;
+    float margin = 0.f, minSize = 0.f;
+    engine::Vec4 portraitInsets{0.f};
+    engine::Vec2 referenceResolution{0.f};
+    float match = 0.f;
+};
+
 class AuthoringView {
 public:
     explicit AuthoringView(EditSession& session);
@@ -45,6 +58,7 @@ private:
     int m_width = 0;  // of the window, at the last Draw
     engine::World* m_preparedFor = nullptr;
     engine::Camera* m_camera = nullptr;
+    std::optional<GameFraming> m_gameFraming;  // read at the first Prepare
     // The editor camera's framing, kept for the file it was first made for.
     std::filesystem::path m_framedFile;
     engine::Vec2 m_editorCentre{0.f};
